@@ -1,0 +1,77 @@
+#include "platform/bitmap.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+std::size_t PixelCount(std::int32_t width, std::int32_t height)
+{
+    const std::int64_t count = std::int64_t{width} * height;
+    if (count > TBitmap::MaxPixels)
+        throw std::length_error("bitmap too large");
+    return static_cast<std::size_t>(count);
+}
+
+} // namespace
+
+TBitmap::TBitmap(std::int32_t width, std::int32_t height) : Canvas(*this)
+{
+    SetSize(width, height);
+}
+
+void TBitmap::SetSize(std::int32_t width, std::int32_t height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    std::vector<TPixel> resized(PixelCount(width, height), PixelFromRGB(clWhite));
+    const std::int32_t keepWidth = std::min(width, width_);
+    const std::int32_t keepHeight = std::min(height, height_);
+    for (std::int32_t y = 0; y < keepHeight; ++y)
+        std::copy_n(ScanLine(y), keepWidth, resized.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width));
+    pixels_ = std::move(resized);
+    width_ = width;
+    height_ = height;
+}
+
+void TBitmap::Assign(std::int32_t width, std::int32_t height, std::vector<TPixel> pixels)
+{
+    if (width < 0 || height < 0 || pixels.size() != PixelCount(width, height))
+        throw std::invalid_argument("picture size does not match its pixels");
+    pixels_ = std::move(pixels);
+    width_ = width;
+    height_ = height;
+}
+
+void TCanvas::FillRect(const TRect& rect)
+{
+    const std::int32_t left = std::max(rect.Left, 0);
+    const std::int32_t top = std::max(rect.Top, 0);
+    const std::int32_t right = std::min(rect.Right, Owner.Width());
+    const std::int32_t bottom = std::min(rect.Bottom, Owner.Height());
+    if (left >= right || top >= bottom)
+        return;
+    const TPixel pixel = PixelFromColor(Brush.Color);
+    for (std::int32_t y = top; y < bottom; ++y)
+        std::fill(Owner.ScanLine(y) + left, Owner.ScanLine(y) + right, pixel);
+}
+
+TColor TCanvas::GetPixel(std::int32_t x, std::int32_t y) const
+{
+    return Owner.Contains(x, y) ? ColorFromPixel(Owner.ScanLine(y)[x]) : -1;
+}
+
+void TCanvas::Draw(std::int32_t x, std::int32_t y, const TBitmap& source)
+{
+    // Clip in 64 bits: x + width may pass the 32-bit range.
+    const std::int64_t left = std::max<std::int64_t>(x, 0);
+    const std::int64_t top = std::max<std::int64_t>(y, 0);
+    const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + source.Width(), Owner.Width());
+    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + source.Height(), Owner.Height());
+    if (left >= right || top >= bottom)
+        return;
+    for (std::int64_t row = top; row < bottom; ++row) {
+        const TPixel* from = source.ScanLine(static_cast<std::int32_t>(row - y)) + (left - x);
+        std::copy(from, from + (right - left), Owner.ScanLine(static_cast<std::int32_t>(row)) + left);
+    }
+}

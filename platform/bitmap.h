@@ -1,0 +1,99 @@
+#pragma once
+// An off-screen image and the canvas through which it is drawn on.
+//
+// TBitmap keeps 32-bit 0x00RRGGBB pixels, rows top to bottom without padding,
+// so that the interface can show them as a QImage without copying. A bitmap
+// has one canvas for its whole life: the canvas stays the same object when the
+// bitmap changes size or takes a loaded picture.
+#include <cstdint>
+#include <vector>
+
+#include "platform/color.h"
+
+class TBitmap;
+
+struct TRect {
+    std::int32_t Left = 0;
+    std::int32_t Top = 0;
+    std::int32_t Right = 0;
+    std::int32_t Bottom = 0;
+};
+
+struct TPen {
+    TColor Color = clBlack; // stored and returned exactly as given
+};
+
+struct TBrush {
+    TColor Color = clWhite;
+};
+
+class TCanvas {
+public:
+    explicit TCanvas(TBitmap& owner) : Owner(owner) {}
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    TPen Pen;
+    TBrush Brush;
+
+    // Paints left and top inclusive, right and bottom exclusive, with the brush.
+    void FillRect(const TRect& rect);
+
+    // Writes one pixel by the colour-value rule; positions outside the bitmap
+    // change nothing.
+    void SetPixel(std::int32_t x, std::int32_t y, TColor color);
+
+    // The colour value of a pixel, or -1 outside the bitmap.
+    TColor GetPixel(std::int32_t x, std::int32_t y) const;
+
+    // Copies `source` unscaled with its top-left corner at (x, y), clipped.
+    void Draw(std::int32_t x, std::int32_t y, const TBitmap& source);
+
+private:
+    TBitmap& Owner;
+};
+
+class TBitmap {
+public:
+    // Largest number of pixels a bitmap may hold (2^28, 1 GiB of pixels).
+    static constexpr std::int64_t MaxPixels = std::int64_t{1} << 28;
+
+    TBitmap() : Canvas(*this) {}
+    TBitmap(std::int32_t width, std::int32_t height);
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
+
+    std::int32_t Width() const { return width_; }
+    std::int32_t Height() const { return height_; }
+
+    // Changes the size; the part that both sizes share keeps its pixels and
+    // new pixels are white. Negative sizes count as 0; a size above MaxPixels
+    // throws std::length_error.
+    void SetSize(std::int32_t width, std::int32_t height);
+
+    // Takes a whole picture: its size and its pixels (width * height words).
+    void Assign(std::int32_t width, std::int32_t height, std::vector<TPixel> pixels);
+
+    TPixel* ScanLine(std::int32_t y) { return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
+    const TPixel* ScanLine(std::int32_t y) const { return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
+    const std::vector<TPixel>& Pixels() const { return pixels_; }
+    std::int64_t BytesPerLine() const { return std::int64_t{width_} * 4; }
+
+    bool Contains(std::int32_t x, std::int32_t y) const
+    {
+        return x >= 0 && y >= 0 && x < width_ && y < height_;
+    }
+
+    TCanvas Canvas;
+
+private:
+    std::int32_t width_ = 0;
+    std::int32_t height_ = 0;
+    std::vector<TPixel> pixels_;
+};
+
+inline void TCanvas::SetPixel(std::int32_t x, std::int32_t y, TColor color)
+{
+    if (Owner.Contains(x, y))
+        Owner.ScanLine(y)[x] = PixelFromColor(color);
+}

@@ -1,0 +1,5 @@
+#include <gtest/gtest.h>
+
+#include "engine/fractal.h"
+
+TEST(IteratePoint, Placeholder) { SUCCEED(); }

@@ -1,0 +1,2 @@
+#include "engine/fractal.h"
+int main() { return 0; }
