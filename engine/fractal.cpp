@@ -1,5 +1,7 @@
 #include "engine/fractal.h"
 
+#include "engine/fast/fast_draw.h"
+
 void TFractal::Initialize(TCanvas& canvas, TColor baseColor, std::int32_t width, std::int32_t height)
 {
     Canvas = &canvas;
@@ -11,3 +13,9 @@ void TFractal::Initialize(TCanvas& canvas, TColor baseColor, std::int32_t width,
 void TFractal::SetFormula(std::int8_t formula) { FormulaIndex = formula; }
 
 void TFractal::PlotPixel(std::int32_t x, std::int32_t y) { Canvas->SetPixel(x, y, Canvas->Pen.Color); }
+
+void TFractal::DrawJulia() { Control.Reference ? DrawJuliaReference() : FastDrawJulia(*this); }
+
+void TFractal::DrawMandelbrot() { Control.Reference ? DrawMandelbrotReference() : FastDrawMandelbrot(*this); }
+
+void TFractal::DrawLyapunov() { Control.Reference ? DrawLyapunovReference() : FastDrawLyapunov(*this); }

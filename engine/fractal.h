@@ -13,6 +13,7 @@
 // the rest keeps the white fill, and the fields keep their last values.
 #include <cstdint>
 
+#include "engine/draw_control.h"
 #include "platform/bitmap.h"
 #include "platform/color.h"
 
@@ -41,6 +42,10 @@ public:
     double StretchX = 0;          // Lyapunov: right-edge rate / BaseX
     double StretchY = 0;          // Lyapunov: bottom-edge rate / BaseY
 
+    // How the drawings run (path, threads, progress, stop); no part of the
+    // picture.
+    DrawControl Control;
+
     // Binds the engine to its canvas and area; a base colour of 0 becomes
     // yellow (0x0000FFFF).
     void Initialize(TCanvas& canvas, TColor baseColor, std::int32_t width, std::int32_t height);
@@ -61,4 +66,11 @@ public:
     // Lyapunov fractal of the logistic map over the whole area, rows top to bottom.
     void DrawLyapunov();
     static double RateForStep(std::int32_t step, double rX, double rY);
+
+    // The straightforward one-point-at-a-time drawings. The Draw functions
+    // above take the fast path unless Control.Reference is set; both give the
+    // same pixels, fields, pen colour and errors.
+    void DrawJuliaReference();
+    void DrawMandelbrotReference();
+    void DrawLyapunovReference();
 };

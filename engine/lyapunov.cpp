@@ -1,43 +1,13 @@
-// DrawLyapunov: the Lyapunov fractal of the logistic map x <- r x (1 - x).
-//
-// Each pixel stands for a column rate rX (growing left to right) and a row
-// rate rY (growing top to bottom). The map runs with the rates in the period-5
-// pattern rY rX rY rX rY; after the warm-up, the exponent
-// lambda = mean of log2 |r (1 - 2x)| over the exponent steps gives the colour
-// value trunc(ln |lambda|) * 10 + BaseColor. A pixel whose lambda is 0 keeps
-// the colour value of the pixel before it (BaseColor for the first pixel).
+// The reference Lyapunov drawing: one pixel at a time, every step of the
+// orbit and of the exponent's sum as defined.
 #include <cstdint>
 
 #include "engine/fractal.h"
+#include "engine/int32_math.h"
+#include "engine/lyapunov_math.h"
 #include "platform/float_env.h"
 
 namespace {
-
-// The five rate parameters, each replaced by its default when out of range.
-// The defaults stay in the engine after the drawing.
-void CheckRates(TFractal& f)
-{
-    if (!(f.InitialX > 0 && f.InitialX < 1))
-        f.InitialX = 0.5;
-    if (!(f.StretchX > 1 && f.StretchX <= 1.2))
-        f.StretchX = 1.02;
-    if (!(f.StretchY > 1 && f.StretchY <= 1.2))
-        f.StretchY = 1.02;
-    if (!(f.BaseX >= 1 && f.BaseX <= 4))
-        f.BaseX = 3.54;
-    if (!(f.BaseY > 1 && f.BaseY <= 42))
-        f.BaseY = 3.45;
-}
-
-std::int32_t Add32(std::int32_t a, std::int32_t b)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
-std::int32_t Mul32(std::int32_t a, std::int32_t b)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
 
 // One step of the logistic map; the product is narrowed to double once.
 double LogisticStep(double r, double x)
@@ -45,8 +15,40 @@ double LogisticStep(double r, double x)
     return fp::ToDouble((static_cast<Extended>(r) * x) * (1 - static_cast<Extended>(x)));
 }
 
-// The Lyapunov exponent of the orbit of one pixel.
-double Exponent(const TFractal& f, double rX, double rY)
+} // namespace
+
+void CheckRates(TFractal& f)
+{
+    using fp::Greater, fp::GreaterEqual, fp::Less, fp::LessEqual;
+    if (!(Greater(f.InitialX, 0) && Less(f.InitialX, 1)))
+        f.InitialX = 0.5;
+    if (!(Greater(f.StretchX, 1) && LessEqual(f.StretchX, 1.2)))
+        f.StretchX = 1.02;
+    if (!(Greater(f.StretchY, 1) && LessEqual(f.StretchY, 1.2)))
+        f.StretchY = 1.02;
+    if (!(GreaterEqual(f.BaseX, 1) && LessEqual(f.BaseX, 4)))
+        f.BaseX = 3.54;
+    if (!(Greater(f.BaseY, 1) && LessEqual(f.BaseY, 42)))
+        f.BaseY = 3.45;
+}
+
+LyapunovSpans ComputeSpans(const TFractal& f)
+{
+    return {fp::ToDouble((static_cast<Extended>(f.StretchX) - 1) * f.BaseX),
+            fp::ToDouble((static_cast<Extended>(f.StretchY) - 1) * f.BaseY)};
+}
+
+double RowRate(const TFractal& f, const LyapunovSpans& spans, std::int32_t i)
+{
+    return fp::ToDouble(f.BaseY + (static_cast<Extended>(i) / f.Height) * spans.Row);
+}
+
+double ColumnRate(const TFractal& f, const LyapunovSpans& spans, std::int32_t j)
+{
+    return fp::ToDouble(f.BaseX + (static_cast<Extended>(j) / f.Width) * spans.Column);
+}
+
+double ReferenceExponent(const TFractal& f, double rX, double rY)
 {
     double x = f.InitialX;
     for (std::int64_t k = 1; k <= f.WarmupIterations; ++k)
@@ -66,7 +68,14 @@ double Exponent(const TFractal& f, double rX, double rY)
     return fp::ToDouble(fp::Divide(sum, f.ExponentIterations));
 }
 
-} // namespace
+TColor ExponentColour(double lambda, TColor previous, TColor base)
+{
+    if (fp::Greater(lambda, 0))
+        return Add32(Mul32(fp::Trunc32(fp::Ln(lambda)), 10), base);
+    if (!fp::GreaterEqual(lambda, 0))
+        return Add32(Mul32(fp::Trunc32(fp::Ln(-static_cast<Extended>(lambda))), 10), base);
+    return previous;
+}
 
 double TFractal::RateForStep(std::int32_t step, double rX, double rY)
 {
@@ -80,25 +89,21 @@ double TFractal::RateForStep(std::int32_t step, double rX, double rY)
     }
 }
 
-void TFractal::DrawLyapunov()
+void TFractal::DrawLyapunovReference()
 {
     CheckRates(*this);
-    const double columnSpan = fp::ToDouble((static_cast<Extended>(StretchX) - 1) * BaseX);
-    const double rowSpan = fp::ToDouble((static_cast<Extended>(StretchY) - 1) * BaseY);
+    const LyapunovSpans spans = ComputeSpans(*this);
     TColor color = BaseColor;
     for (std::int32_t i = 0; i < Height; ++i) {
-        const double rY = fp::ToDouble(BaseY + (static_cast<Extended>(i) / Height) * rowSpan);
+        if (Control.StopRequested())
+            throw DrawingStopped();
+        const double rY = RowRate(*this, spans, i);
         for (std::int32_t j = 0; j < Width; ++j) {
-            const double rX = fp::ToDouble(BaseX + (static_cast<Extended>(j) / Width) * columnSpan);
-            const double lambda = Exponent(*this, rX, rY);
-            // lambda of 0 keeps the colour; a NaN (0/0 with the trap disarmed)
-            // takes the second branch and truncates to 0.
-            if (fp::Greater(lambda, 0))
-                color = Add32(Mul32(fp::Trunc32(fp::Ln(lambda)), 10), BaseColor);
-            else if (!fp::GreaterEqual(lambda, 0))
-                color = Add32(Mul32(fp::Trunc32(fp::Ln(-static_cast<Extended>(lambda))), 10), BaseColor);
+            color = ExponentColour(ReferenceExponent(*this, ColumnRate(*this, spans, j), rY), color, BaseColor);
             Canvas->Pen.Color = color;
             PlotPixel(j, i);
         }
+        if (Control.Progress)
+            Control.Progress(i + 1, Height);
     }
 }

@@ -1,22 +1,14 @@
-// DrawJulia and DrawMandelbrot: the escape-time scans.
-//
-// Both run through the grid x = OffsetX - hw .. OffsetX + hw and
-// y = OffsetY + hh .. OffsetY - hh (hw = Width / 2, hh = Height / 2), rows
-// from the bottom of the image up, each row left to right. The grid point
-// (x, y) is the complex number x / Zoom + i y / Zoom and lands on pixel
-// (hw + x - OffsetX, hh + y - OffsetY): the centre pixel shows
-// (OffsetX / Zoom, OffsetY / Zoom). An even size draws one column or row
-// beyond the area; PlotPixel drops it when it falls outside the bitmap.
+// The reference escape-time scans: one point at a time, through the engine's
+// own fields, exactly as the arithmetic is defined.
 #include <cstdint>
 #include <string>
 
 #include "engine/fractal.h"
+#include "engine/scan_grid.h"
 #include "platform/float_env.h"
 
 namespace {
 
-// Offsets for which an end of the grid would leave the 32-bit range are
-// refused before anything is drawn.
 void CheckOffset(const char* axis, std::int32_t offset, std::int32_t half)
 {
     if (half < 0)
@@ -28,41 +20,40 @@ void CheckOffset(const char* axis, std::int32_t offset, std::int32_t half)
                          std::to_string(low) + " et " + std::to_string(high));
 }
 
-} // namespace
-
-namespace {
-
-// What the two scans share: the range check and the prologue (black pen,
-// white area, Zoom 0 replaced by 500).
-struct Grid {
-    std::int32_t hw;
-    std::int32_t hh;
-};
-
-Grid BeginScan(TFractal& f)
+// Between rows: the stop request and the progress report.
+void BetweenRows(const DrawControl& control, std::int32_t done, std::int32_t total)
 {
-    const Grid grid{f.Width / 2, f.Height / 2};
-    CheckOffset("X", f.OffsetX, grid.hw);
-    CheckOffset("Y", f.OffsetY, grid.hh);
-    f.Canvas->Pen.Color = clBlack;
-    f.Canvas->FillRect({0, 0, f.Width, f.Height});
-    if (f.Zoom == 0)
-        f.Zoom = 500.0f;
-    return grid;
+    if (done > 0 && control.Progress)
+        control.Progress(done, total);
+    if (done < total && control.StopRequested())
+        throw DrawingStopped();
 }
 
 } // namespace
 
-void TFractal::DrawJulia()
+ScanGrid BeginScan(TFractal& f)
 {
-    const Grid g = BeginScan(*this);
+    const ScanGrid grid{f.Width / 2, f.Height / 2, f.OffsetX, f.OffsetY};
+    CheckOffset("X", f.OffsetX, grid.hw);
+    CheckOffset("Y", f.OffsetY, grid.hh);
+    f.Canvas->Pen.Color = clBlack;
+    f.Canvas->FillRect({0, 0, f.Width, f.Height});
+    if (fp::Equal(f.Zoom, 0))
+        f.Zoom = 500.0f;
+    return grid;
+}
+
+void TFractal::DrawJuliaReference()
+{
+    const ScanGrid g = BeginScan(*this);
     // Counted with integers: the same points as 32-bit float counters within
     // +-2^24, and no stall beyond. The pixel position is still a truncation of
     // an extended sum, which disarms the invalid-operation trap.
-    for (std::int32_t row = 2 * g.hh; row >= 0; --row) {
-        const std::int32_t y = OffsetY - g.hh + row;
-        for (std::int32_t column = 0; column <= 2 * g.hw; ++column) {
-            const std::int32_t x = OffsetX - g.hw + column;
+    for (std::int32_t k = 0; k < g.Rows(); ++k) {
+        BetweenRows(Control, k, g.Rows());
+        const std::int32_t y = g.Y(g.PixelRow(k));
+        for (std::int32_t column = 0; column < g.Columns(); ++column) {
+            const std::int32_t x = g.X(column);
             ZRe = fp::ToSingle(static_cast<Extended>(x) / Zoom);
             ZIm = fp::ToSingle(static_cast<Extended>(y) / Zoom);
             IteratePoint();
@@ -71,21 +62,24 @@ void TFractal::DrawJulia()
             PlotPixel(px, py);
         }
     }
+    BetweenRows(Control, g.Rows(), g.Rows());
 }
 
-void TFractal::DrawMandelbrot()
+void TFractal::DrawMandelbrotReference()
 {
-    const Grid g = BeginScan(*this);
-    for (std::int32_t py = 2 * g.hh; py >= 0; --py) {
-        const std::int32_t y = OffsetY - g.hh + py;
-        for (std::int32_t px = 0; px <= 2 * g.hw; ++px) {
-            const std::int32_t x = OffsetX - g.hw + px;
+    const ScanGrid g = BeginScan(*this);
+    for (std::int32_t k = 0; k < g.Rows(); ++k) {
+        BetweenRows(Control, k, g.Rows());
+        const std::int32_t py = g.PixelRow(k);
+        const std::int32_t y = g.Y(py);
+        for (std::int32_t px = 0; px < g.Columns(); ++px) {
             ZRe = 0.0f;
             ZIm = 0.0f;
-            CRe = fp::ToSingle(static_cast<Extended>(x) / Zoom);
+            CRe = fp::ToSingle(static_cast<Extended>(g.X(px)) / Zoom);
             CIm = fp::ToSingle(static_cast<Extended>(y) / Zoom);
             IteratePoint();
             PlotPixel(px, py);
         }
     }
+    BetweenRows(Control, g.Rows(), g.Rows());
 }

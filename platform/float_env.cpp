@@ -57,18 +57,4 @@ Extended Ln(Extended x)
     return std::log(x);
 }
 
-bool Greater(Extended a, Extended b)
-{
-    if (std::isnan(a) || std::isnan(b))
-        InvalidOperation();
-    return a > b;
-}
-
-bool GreaterEqual(Extended a, Extended b)
-{
-    if (std::isnan(a) || std::isnan(b))
-        InvalidOperation();
-    return a >= b;
-}
-
 } // namespace fp

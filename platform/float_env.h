@@ -76,8 +76,17 @@ Extended Mod(Extended a, Extended d);
 // arguments are invalid, 0 divides by zero, NaN gives NaN.
 Extended Ln(Extended x);
 
-// a > b and a >= b; a NaN operand is an invalid operation.
-bool Greater(Extended a, Extended b);
-bool GreaterEqual(Extended a, Extended b);
+// Comparisons; a NaN operand is an invalid operation (and the comparison is
+// false when the trap is disarmed).
+inline void CheckOrdered(Extended a, Extended b)
+{
+    if (std::isnan(a) || std::isnan(b)) [[unlikely]]
+        InvalidOperation();
+}
+inline bool Greater(Extended a, Extended b) { return CheckOrdered(a, b), a > b; }
+inline bool GreaterEqual(Extended a, Extended b) { return CheckOrdered(a, b), a >= b; }
+inline bool Less(Extended a, Extended b) { return CheckOrdered(a, b), a < b; }
+inline bool LessEqual(Extended a, Extended b) { return CheckOrdered(a, b), a <= b; }
+inline bool Equal(Extended a, Extended b) { return CheckOrdered(a, b), a == b; }
 
 } // namespace fp

@@ -1,0 +1,37 @@
+#pragma once
+// The pieces of the Lyapunov drawing shared by the reference and fast paths.
+//
+// Each pixel stands for a column rate rX (growing left to right) and a row
+// rate rY (growing top to bottom). The logistic map x <- r x (1 - x) runs
+// with the rates in the period-5 pattern rY rX rY rX rY; after the warm-up,
+// the exponent lambda = mean of log2 |r (1 - 2x)| over the exponent steps
+// gives the colour value trunc(ln |lambda|) * 10 + BaseColor. A lambda of 0
+// keeps the colour value of the pixel before it (BaseColor for the first).
+#include <cstdint>
+
+#include "engine/fractal.h"
+
+// Replaces each of the five rate parameters that is out of range by its
+// default; the defaults stay in the engine.
+void CheckRates(TFractal& fractal);
+
+struct LyapunovSpans {
+    double Column; // (StretchX - 1) * BaseX
+    double Row;    // (StretchY - 1) * BaseY
+};
+
+LyapunovSpans ComputeSpans(const TFractal& fractal);
+
+// BaseY + (i / Height) * row span, narrowed to double.
+double RowRate(const TFractal& fractal, const LyapunovSpans& spans, std::int32_t i);
+// BaseX + (j / Width) * column span, narrowed to double.
+double ColumnRate(const TFractal& fractal, const LyapunovSpans& spans, std::int32_t j);
+
+// lambda of one pixel, the orbit and the sum exactly as defined: every step
+// in extended precision, narrowed to double where stored.
+double ReferenceExponent(const TFractal& fractal, double rX, double rY);
+
+// The colour value after a pixel with exponent lambda: unchanged for 0,
+// otherwise trunc(ln |lambda|) * 10 + base in 32-bit arithmetic. A NaN
+// (0 / 0 with the trap disarmed) takes the negative branch and truncates to 0.
+TColor ExponentColour(double lambda, TColor previous, TColor base);
