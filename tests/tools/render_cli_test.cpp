@@ -1,0 +1,177 @@
+// End-to-end runs of the built ondulix-render, each in its own folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/fractal.h"
+#include "engine/parameters.h"
+#include "test_files.h"
+
+namespace {
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The drawing the program makes after start-up with the given texts.
+void DrawJuliaInProcess(TBitmap& bitmap, const EscapeTimeTexts& texts)
+{
+    TFractal fractal;
+    fractal.Initialize(bitmap.Canvas, 255, bitmap.Width(), bitmap.Height());
+    fractal.SetFormula(0);
+    StoreEscapeTimeTexts(fractal, texts);
+    fractal.DrawJulia();
+}
+
+void ExpectSamePixels(const RgbImage& image, const TBitmap& bitmap)
+{
+    ASSERT_EQ(image.Width, bitmap.Width());
+    ASSERT_EQ(image.Height, bitmap.Height());
+    for (std::int32_t y = 0; y < bitmap.Height(); ++y)
+        for (std::int32_t x = 0; x < bitmap.Width(); ++x)
+            EXPECT_EQ(image.Pixel(x, y), bitmap.ScanLine(y)[x]) << x << ", " << y;
+}
+
+TEST(RenderCli, SmallJuliaMatchesTheEngine)
+{
+    TempDir dir;
+    const CommandResult run = RunRenderer(dir, {"julia", "--size", "5x3", "--zoom", "2", "--bound=2", "-o", "j.png"});
+    EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "");
+    const auto image = ReadRgbPng(dir.File("j.png"));
+    ASSERT_TRUE(image.has_value());
+    EscapeTimeTexts texts = JuliaDefaults;
+    texts.Zoom = "2";
+    texts.Bound = "2";
+    TBitmap expected(5, 3);
+    DrawJuliaInProcess(expected, texts);
+    ExpectSamePixels(*image, expected);
+    EXPECT_FALSE(image->AllWhite());
+}
+
+TEST(RenderCli, WritesPpm)
+{
+    TempDir dir;
+    const CommandResult run = RunRenderer(dir, {"mandelbrot", "--size=4x2", "--formula", "Cubique", "-o", "m.ppm"});
+    EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+    const std::string content = ReadWholeFile(dir.File("m.ppm"));
+    EXPECT_EQ(content.substr(0, 11), "P6\n4 2\n255\n");
+    EXPECT_EQ(content.size(), 11u + 4 * 2 * 3);
+}
+
+TEST(RenderCli, OverflowWritesTheWhiteImageAndFails)
+{
+    TempDir dir;
+    const CommandResult run = RunRenderer(dir, {"julia", "--zoom", "0,001", "-o", "j.png"});
+    EXPECT_EQ(run.ExitStatus, 1);
+    EXPECT_TRUE(Contains(run.Err, "Débordement en virgule flottante")) << run.Err;
+    const auto image = ReadRgbPng(dir.File("j.png"));
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->Width, 809);
+    EXPECT_EQ(image->Height, 638);
+    EXPECT_TRUE(image->AllWhite());
+}
+
+TEST(RenderCli, LyapunovOverflowDuringWarmupLeavesWhite)
+{
+    TempDir dir;
+    const CommandResult run = RunRenderer(dir, {"lyapunov", "--size", "6x4", "--base-y", "10", "-o", "l.png"});
+    EXPECT_EQ(run.ExitStatus, 1);
+    EXPECT_TRUE(Contains(run.Err, "Débordement en virgule flottante")) << run.Err;
+    const auto image = ReadRgbPng(dir.File("l.png"));
+    ASSERT_TRUE(image.has_value());
+    EXPECT_TRUE(image->AllWhite());
+}
+
+TEST(RenderCli, RefusedOffsetWritesTheUntouchedImage)
+{
+    TempDir dir;
+    const CommandResult run = RunRenderer(dir, {"mandelbrot", "--size", "3x3", "--offset-x", "2147483647", "-o", "m.png"});
+    EXPECT_EQ(run.ExitStatus, 1);
+    EXPECT_TRUE(Contains(run.Err, "Décalage en X hors limites")) << run.Err;
+    const auto image = ReadRgbPng(dir.File("m.png"));
+    ASSERT_TRUE(image.has_value());
+    EXPECT_TRUE(image->AllWhite());
+}
+
+TEST(RenderCli, RefusedTextWritesNothing)
+{
+    TempDir dir;
+    const CommandResult run = RunRenderer(dir, {"julia", "--zoom", "abc", "-o", "j.png"});
+    EXPECT_EQ(run.ExitStatus, 1);
+    EXPECT_TRUE(Contains(run.Err, "'abc' n'est pas une valeur en virgule flottante correcte")) << run.Err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("j.png")));
+}
+
+TEST(RenderCli, OutOfRangeFloatWritesNothing)
+{
+    TempDir dir;
+    const CommandResult run = RunRenderer(dir, {"mandelbrot", "--re=1e39", "-o", "m.png"});
+    EXPECT_EQ(run.ExitStatus, 1);
+    EXPECT_TRUE(Contains(run.Err, "Débordement en virgule flottante")) << run.Err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("m.png")));
+}
+
+TEST(RenderCli, DecimalInAnIntegerFieldWritesNothing)
+{
+    TempDir dir;
+    const CommandResult run = RunRenderer(dir, {"lyapunov", "--iterations", "0,5", "-o", "l.png"});
+    EXPECT_EQ(run.ExitStatus, 1);
+    EXPECT_TRUE(Contains(run.Err, "'0,5' n'est pas une valeur entière correcte")) << run.Err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("l.png")));
+}
+
+TEST(RenderCli, BadCommandLinesExitTwo)
+{
+    const std::vector<std::vector<std::string>> lines = {
+        {},
+        {"julia"},
+        {"newton", "-o", "x.png"},
+        {"julia", "--bogus", "-o", "x.png"},
+        {"julia", "-o", "x.png", "--zoom"},
+        {"julia", "--warmup", "3", "-o", "x.png"},
+        {"julia", "--size", "0x0", "-o", "x.png"},
+        {"julia", "-o", "x.jpg"},
+        {"julia", "--formula", "Racine", "-o", "x.png"},
+        {"julia", "-o", "x.png", std::string("\xFF\xFE", 2)},
+    };
+    for (const auto& line : lines) {
+        TempDir dir;
+        const CommandResult run = RunRenderer(dir, line);
+        EXPECT_EQ(run.ExitStatus, 2) << line.size() << " arguments: " << run.Err;
+        EXPECT_TRUE(Contains(run.Err, "Usage: ondulix-render")) << run.Err;
+        EXPECT_EQ(run.Out, "");
+        EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+    }
+}
+
+TEST(RenderCli, HelpExitsZero)
+{
+    TempDir dir;
+    const CommandResult run = RunRenderer(dir, {"--help"});
+    EXPECT_EQ(run.ExitStatus, 0);
+    EXPECT_TRUE(Contains(run.Out, "--stretch-y")) << run.Out;
+    EXPECT_EQ(run.Err, "");
+}
+
+TEST(RenderCli, UnwritableFileFails)
+{
+    TempDir dir;
+    const CommandResult run = RunRenderer(dir, {"julia", "--size", "3x3", "-o", "missing/j.png"});
+    EXPECT_EQ(run.ExitStatus, 1);
+    EXPECT_TRUE(Contains(run.Err, "missing/j.png")) << run.Err;
+}
+
+TEST(RenderCli, VerboseShowsTheCheckedRates)
+{
+    TempDir dir;
+    const CommandResult run = RunRenderer(dir, {"lyapunov", "--size", "3x2", "--warmup", "5", "--iterations", "5",
+                                                "--base-y", "50", "--verbose", "-o", "l.png"});
+    EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+    // 50 is out of range: the drawing replaced it by its default.
+    EXPECT_TRUE(Contains(run.Out, "base 3.54 3.45")) << run.Out;
+    EXPECT_TRUE(Contains(run.Out, "wrote l.png")) << run.Out;
+}
+
+} // namespace

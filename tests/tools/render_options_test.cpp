@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tools/render_options.h"
+
+namespace {
+
+ParsedCommandLine Parse(const std::vector<std::string_view>& args) { return ParseRenderArguments(args); }
+
+// What a plain "<fractal> -o out.png" gives; each good case edits a copy.
+RenderOptions Baseline(FractalKind kind)
+{
+    RenderOptions options;
+    options.Kind = kind;
+    options.Output = "out.png";
+    options.Format = ImageFormat::Png;
+    if (kind == FractalKind::Julia)
+        options.EscapeTime = JuliaDefaults;
+    else if (kind == FractalKind::Mandelbrot)
+        options.EscapeTime = MandelbrotDefaults;
+    return options;
+}
+
+void ExpectSameTexts(const EscapeTimeTexts& got, const EscapeTimeTexts& want)
+{
+    EXPECT_EQ(got.Zoom, want.Zoom);
+    EXPECT_EQ(got.Bound, want.Bound);
+    EXPECT_EQ(got.Re, want.Re);
+    EXPECT_EQ(got.Im, want.Im);
+    EXPECT_EQ(got.OffsetX, want.OffsetX);
+    EXPECT_EQ(got.OffsetY, want.OffsetY);
+}
+
+void ExpectSameRates(const std::optional<LyapunovRateTexts>& got, const std::optional<LyapunovRateTexts>& want)
+{
+    ASSERT_EQ(got.has_value(), want.has_value());
+    if (!want)
+        return;
+    EXPECT_EQ(got->InitialX, want->InitialX);
+    EXPECT_EQ(got->BaseX, want->BaseX);
+    EXPECT_EQ(got->BaseY, want->BaseY);
+    EXPECT_EQ(got->StretchX, want->StretchX);
+    EXPECT_EQ(got->StretchY, want->StretchY);
+}
+
+void ExpectSame(const RenderOptions& got, const RenderOptions& want)
+{
+    EXPECT_EQ(got.Kind, want.Kind);
+    EXPECT_EQ(got.Width, want.Width);
+    EXPECT_EQ(got.Height, want.Height);
+    EXPECT_EQ(got.Output, want.Output);
+    EXPECT_EQ(got.Format, want.Format);
+    ExpectSameTexts(got.EscapeTime, want.EscapeTime);
+    EXPECT_EQ(got.Formula, want.Formula);
+    EXPECT_EQ(got.BaseColor, want.BaseColor);
+    EXPECT_EQ(got.Counts.Warmup, want.Counts.Warmup);
+    EXPECT_EQ(got.Counts.Iterations, want.Counts.Iterations);
+    ExpectSameRates(got.Rates, want.Rates);
+    EXPECT_EQ(got.Verbose, want.Verbose);
+}
+
+struct GoodLine {
+    const char* Name;
+    std::vector<std::string_view> Args;
+    FractalKind Kind;
+    std::function<void(RenderOptions&)> Expect; // changes from the baseline
+};
+
+void PrintTo(const GoodLine& line, std::ostream* os) { *os << line.Name; }
+
+const GoodLine GoodLines[] = {
+    {"JuliaDefaults", {"julia", "-o", "out.png"}, FractalKind::Julia, [](RenderOptions&) {}},
+    {"MandelbrotDefaults", {"mandelbrot", "-o", "out.png"}, FractalKind::Mandelbrot, [](RenderOptions&) {}},
+    {"LyapunovStoresNoRates", {"lyapunov", "-o", "out.png"}, FractalKind::Lyapunov, [](RenderOptions&) {}},
+    {"OptionsBeforeFractal", {"-o", "out.png", "julia"}, FractalKind::Julia, [](RenderOptions&) {}},
+    {"LongOutput", {"julia", "--output", "out.png"}, FractalKind::Julia, [](RenderOptions&) {}},
+    {"OutputWithEquals", {"julia", "--output=out.png"}, FractalKind::Julia, [](RenderOptions&) {}},
+    {"PpmByExtension", {"julia", "-o", "dir/out.PPM"}, FractalKind::Julia,
+     [](RenderOptions& o) { o.Output = "dir/out.PPM"; o.Format = ImageFormat::Ppm; }},
+    {"Size", {"julia", "--size", "5x3", "-o", "out.png"}, FractalKind::Julia,
+     [](RenderOptions& o) { o.Width = 5; o.Height = 3; }},
+    {"LargestSize", {"julia", "--size=32768x8192", "-o", "out.png"}, FractalKind::Julia,
+     [](RenderOptions& o) { o.Width = 32768; o.Height = 8192; }},
+    {"EscapeTimeTexts",
+     {"julia", "--zoom", "0,5", "--bound=3", "--re", "0.25", "--im", "-0,5", "--offset-x", "-7", "--offset-y=8", "-o", "out.png"},
+     FractalKind::Julia,
+     [](RenderOptions& o) { o.EscapeTime = {"0,5", "3", "0.25", "-0,5", "-7", "8"}; }},
+    {"MandelbrotKeepsItsOtherDefaults", {"mandelbrot", "--zoom=1000", "-o", "out.png"}, FractalKind::Mandelbrot,
+     [](RenderOptions& o) { o.EscapeTime.Zoom = "1000"; }},
+    {"TextsKeptAsTyped", {"julia", "--zoom", "abc", "--bound=", "-o", "out.png"}, FractalKind::Julia,
+     [](RenderOptions& o) { o.EscapeTime.Zoom = "abc"; o.EscapeTime.Bound = ""; }},
+    {"FormulaIndex", {"julia", "--formula", "8", "-o", "out.png"}, FractalKind::Julia,
+     [](RenderOptions& o) { o.Formula = 8; }},
+    {"FormulaCaption", {"mandelbrot", "--formula", "Racine carrée", "-o", "out.png"}, FractalKind::Mandelbrot,
+     [](RenderOptions& o) { o.Formula = 4; }},
+    {"FormulaDefaultCaption", {"julia", "--formula=Défault", "-o", "out.png"}, FractalKind::Julia,
+     [](RenderOptions& o) { o.Formula = 4; }},
+    {"BaseColorZeroStaysZero", {"julia", "--base-color", "0", "-o", "out.png"}, FractalKind::Julia,
+     [](RenderOptions& o) { o.BaseColor = 0; }},
+    {"BaseColorHexPattern", {"lyapunov", "--base-color=0xFFFFFFFF", "-o", "out.png"}, FractalKind::Lyapunov,
+     [](RenderOptions& o) { o.BaseColor = -1; }},
+    {"BaseColorNegative", {"julia", "--base-color", "-2147483643", "-o", "out.png"}, FractalKind::Julia,
+     [](RenderOptions& o) { o.BaseColor = -2147483643; }},
+    {"LyapunovCounts", {"lyapunov", "--warmup", "10", "--iterations=0", "-o", "out.png"}, FractalKind::Lyapunov,
+     [](RenderOptions& o) { o.Counts = {"10", "0"}; }},
+    {"OneRateStoresAllFive", {"lyapunov", "--base-y", "50", "-o", "out.png"}, FractalKind::Lyapunov,
+     [](RenderOptions& o) {
+         o.Rates = LyapunovRateDefaults;
+         o.Rates->BaseY = "50";
+     }},
+    {"AllRates",
+     {"lyapunov", "--initial-x", "0,25", "--base-x", "2", "--base-y=3", "--stretch-x", "1,1", "--stretch-y", "1,2", "-o", "out.png"},
+     FractalKind::Lyapunov,
+     [](RenderOptions& o) { o.Rates = LyapunovRateTexts{"0,25", "2", "3", "1,1", "1,2"}; }},
+    {"Verbose", {"julia", "--verbose", "-o", "out.png"}, FractalKind::Julia, [](RenderOptions& o) { o.Verbose = true; }},
+    {"DashOutputName", {"julia", "-o", "-x.png"}, FractalKind::Julia, [](RenderOptions& o) { o.Output = "-x.png"; }},
+};
+
+class GoodLineTest : public testing::TestWithParam<GoodLine> {};
+
+TEST_P(GoodLineTest, GivesTheOptions)
+{
+    const GoodLine& line = GetParam();
+    const ParsedCommandLine parsed = Parse(line.Args);
+    const auto* options = std::get_if<RenderOptions>(&parsed);
+    ASSERT_NE(options, nullptr) << (std::holds_alternative<UsageError>(parsed) ? std::get<UsageError>(parsed).Message : "help");
+    RenderOptions want = Baseline(line.Kind);
+    line.Expect(want);
+    ExpectSame(*options, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(RenderOptions, GoodLineTest, testing::ValuesIn(GoodLines),
+                         [](const testing::TestParamInfo<GoodLine>& info) { return info.param.Name; });
+
+struct BadLine {
+    const char* Name;
+    std::vector<std::string_view> Args;
+    const char* MessagePart;
+};
+
+void PrintTo(const BadLine& line, std::ostream* os) { *os << line.Name; }
+
+const BadLine BadLines[] = {
+    {"Nothing", {}, "no fractal"},
+    {"NoOutput", {"julia"}, "no output file"},
+    {"EmptyOutput", {"julia", "-o", ""}, "no output file"},
+    {"EmptyOutputWithEquals", {"julia", "--output="}, "no output file"},
+    {"UnknownFractal", {"newton", "-o", "out.png"}, "unknown fractal 'newton'"},
+    {"FractalNameIsExact", {"Julia", "-o", "out.png"}, "unknown fractal"},
+    {"TwoFractals", {"julia", "mandelbrot", "-o", "out.png"}, "unexpected argument 'mandelbrot'"},
+    {"UnknownOption", {"julia", "--colour", "1", "-o", "out.png"}, "unknown option '--colour'"},
+    {"UnknownOptionWithEquals", {"julia", "--colour=1", "-o", "out.png"}, "unknown option '--colour'"},
+    {"ShortOptionWithEquals", {"julia", "-o=out.png"}, "unknown option '-o=out.png'"},
+    {"NegativeNumberAlone", {"julia", "-5", "-o", "out.png"}, "unknown option '-5'"},
+    {"MissingValueAtEnd", {"julia", "-o", "out.png", "--zoom"}, "--zoom needs a value"},
+    {"MissingOutputValue", {"julia", "-o"}, "-o needs a value"},
+    {"OptionTakenForValue", {"julia", "--zoom", "--bound", "3", "-o", "out.png"}, "--zoom needs a value"},
+    {"FlagWithValue", {"julia", "--verbose=yes", "-o", "out.png"}, "--verbose takes no value"},
+    {"GivenTwice", {"julia", "--zoom", "1", "--zoom=2", "-o", "out.png"}, "--zoom is given twice"},
+    {"OutputTwice", {"julia", "-o", "a.png", "--output", "b.png"}, "--output is given twice"},
+    {"LyapunovOptionForJulia", {"julia", "--warmup", "3", "-o", "out.png"}, "--warmup does not apply to julia"},
+    {"RateForMandelbrot", {"mandelbrot", "--stretch-y", "1", "-o", "out.png"}, "--stretch-y does not apply to mandelbrot"},
+    {"ZoomForLyapunov", {"lyapunov", "--zoom", "3", "-o", "out.png"}, "--zoom does not apply to lyapunov"},
+    {"FormulaForLyapunov", {"lyapunov", "--formula", "3", "-o", "out.png"}, "--formula does not apply to lyapunov"},
+    {"JpegNotYet", {"julia", "-o", "out.jpg"}, "must end in .png or .ppm"},
+    {"NoExtension", {"julia", "-o", "out"}, "must end in .png or .ppm"},
+    {"ExtensionOfFolderOnly", {"julia", "-o", "dir.png/out"}, "must end in .png or .ppm"},
+    {"HiddenFileWithoutExtension", {"julia", "-o", ".png"}, "must end in .png or .ppm"},
+    {"ZeroSize", {"julia", "--size", "0x3", "-o", "out.png"}, "bad size '0x3'"},
+    {"NegativeSize", {"julia", "--size", "-5x3", "-o", "out.png"}, "bad size"},
+    {"SideTooLarge", {"julia", "--size", "32769x1", "-o", "out.png"}, "bad size"},
+    {"TooManyPixels", {"julia", "--size", "32768x8193", "-o", "out.png"}, "bad size"},
+    {"HugeSize", {"julia", "--size", "99999999999999999999999x1", "-o", "out.png"}, "bad size"},
+    {"SizeWithoutX", {"julia", "--size", "53", "-o", "out.png"}, "bad size"},
+    {"EmptySize", {"julia", "--size=", "-o", "out.png"}, "bad size"},
+    {"FormulaNine", {"julia", "--formula", "9", "-o", "out.png"}, "bad formula '9'"},
+    {"FormulaUnknownCaption", {"julia", "--formula", "racine carrée", "-o", "out.png"}, "bad formula"},
+    {"FormulaNegative", {"julia", "--formula", "-1", "-o", "out.png"}, "bad formula"},
+    {"ColorWord", {"julia", "--base-color", "red", "-o", "out.png"}, "bad colour value 'red'"},
+    {"ColorTooLarge", {"julia", "--base-color", "0x100000000", "-o", "out.png"}, "bad colour value"},
+    {"ColorTooNegative", {"julia", "--base-color", "-2147483649", "-o", "out.png"}, "bad colour value"},
+};
+
+class BadLineTest : public testing::TestWithParam<BadLine> {};
+
+TEST_P(BadLineTest, IsAUsageError)
+{
+    const BadLine& line = GetParam();
+    const ParsedCommandLine parsed = Parse(line.Args);
+    const auto* error = std::get_if<UsageError>(&parsed);
+    ASSERT_NE(error, nullptr);
+    EXPECT_NE(error->Message.find(line.MessagePart), std::string::npos) << error->Message;
+}
+
+INSTANTIATE_TEST_SUITE_P(RenderOptions, BadLineTest, testing::ValuesIn(BadLines),
+                         [](const testing::TestParamInfo<BadLine>& info) { return info.param.Name; });
+
+TEST(RenderOptions, HelpWinsAnywhere)
+{
+    const std::vector<std::vector<std::string_view>> lines = {
+        {"--help"}, {"-h"}, {"julia", "--help"}, {"newton", "--bogus", "--help"}, {"julia", "-o", "x.jpg", "-h"},
+    };
+    for (const auto& line : lines)
+        EXPECT_TRUE(std::holds_alternative<HelpRequest>(Parse(line))) << line.size() << " arguments";
+}
+
+TEST(RenderOptions, LongArgumentIsCutInTheMessage)
+{
+    const std::string longName(10000, 'z');
+    const ParsedCommandLine parsed = Parse({longName, "-o", "out.png"});
+    const auto* error = std::get_if<UsageError>(&parsed);
+    ASSERT_NE(error, nullptr);
+    EXPECT_LT(error->Message.size(), 200u);
+}
+
+TEST(RenderOptions, UsageNamesEveryOptionAndDefault)
+{
+    const std::string usage = RenderUsage();
+    for (const char* word : {"--output", "--size", "--base-color", "--verbose", "--help", "--zoom", "--bound", "--re",
+                             "--im", "--offset-x", "--offset-y", "--formula", "--warmup", "--iterations", "--initial-x",
+                             "--base-x", "--base-y", "--stretch-x", "--stretch-y", "809x638", "Racine carrée",
+                             "Défault", "-0,002", "3,54"})
+        EXPECT_NE(usage.find(word), std::string::npos) << word;
+}
+
+// Lines mixed from pieces of good and bad arguments: every one gives options,
+// help or a usage error, whatever its shape.
+TEST(RenderOptions, AnyMixOfPiecesParses)
+{
+    const std::vector<std::string> pieces = {
+        "julia", "mandelbrot", "lyapunov", "-o", "--output", "x.png", "x.ppm", "x", "--size", "5x3", "0x0",
+        "--zoom", "--zoom=", "=", "--=", "-", "--", "-0,5", "--formula", "Plat", "--base-color", "0xFFFFFFFF",
+        "--warmup", "--base-y", "--verbose", "--verbose=", "", std::string(300, 'x'), "\xFF\xFE", "--re=--im",
+    };
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<std::size_t> length(0, 8);
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+    for (int line = 0; line < 5000; ++line) {
+        std::vector<std::string_view> args(length(random));
+        for (auto& arg : args)
+            arg = pieces[pick(random)];
+        const ParsedCommandLine parsed = Parse(args);
+        if (const auto* options = std::get_if<RenderOptions>(&parsed)) {
+            EXPECT_FALSE(options->Output.empty());
+            EXPECT_GE(options->Width, 1);
+            EXPECT_GE(options->Height, 1);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,258 @@
+#include "tools/render_options.h"
+
+#include <array>
+#include <cstddef>
+
+#include "tools/option_values.h"
+
+namespace {
+
+enum class Opt {
+    Output, Size, BaseColor, Verbose, Help,
+    Zoom, Bound, Re, Im, OffsetX, OffsetY, Formula,
+    Warmup, Iterations, InitialX, BaseX, BaseY, StretchX, StretchY,
+    Count
+};
+
+// Which fractals an option belongs to.
+enum Applies : unsigned { ForEscapeTime = 1, ForLyapunov = 2, ForAll = 3 };
+
+struct OptionSpec {
+    std::string_view Name;
+    std::string_view ShortName;
+    Opt Id;
+    unsigned AppliesTo;
+    bool TakesValue;
+};
+
+constexpr std::array<OptionSpec, static_cast<std::size_t>(Opt::Count)> Options{{
+    {"--output", "-o", Opt::Output, ForAll, true},
+    {"--size", "", Opt::Size, ForAll, true},
+    {"--base-color", "", Opt::BaseColor, ForAll, true},
+    {"--verbose", "", Opt::Verbose, ForAll, false},
+    {"--help", "-h", Opt::Help, ForAll, false},
+    {"--zoom", "", Opt::Zoom, ForEscapeTime, true},
+    {"--bound", "", Opt::Bound, ForEscapeTime, true},
+    {"--re", "", Opt::Re, ForEscapeTime, true},
+    {"--im", "", Opt::Im, ForEscapeTime, true},
+    {"--offset-x", "", Opt::OffsetX, ForEscapeTime, true},
+    {"--offset-y", "", Opt::OffsetY, ForEscapeTime, true},
+    {"--formula", "", Opt::Formula, ForEscapeTime, true},
+    {"--warmup", "", Opt::Warmup, ForLyapunov, true},
+    {"--iterations", "", Opt::Iterations, ForLyapunov, true},
+    {"--initial-x", "", Opt::InitialX, ForLyapunov, true},
+    {"--base-x", "", Opt::BaseX, ForLyapunov, true},
+    {"--base-y", "", Opt::BaseY, ForLyapunov, true},
+    {"--stretch-x", "", Opt::StretchX, ForLyapunov, true},
+    {"--stretch-y", "", Opt::StretchY, ForLyapunov, true},
+}};
+
+// The command line sorted out but not yet checked against the fractal.
+struct RawCommandLine {
+    std::optional<std::string_view> Fractal;
+    std::array<std::optional<std::string_view>, static_cast<std::size_t>(Opt::Count)> Values;
+
+    const std::optional<std::string_view>& operator[](Opt id) const { return Values[static_cast<std::size_t>(id)]; }
+    std::optional<std::string_view>& operator[](Opt id) { return Values[static_cast<std::size_t>(id)]; }
+};
+
+const OptionSpec* FindOption(std::string_view name)
+{
+    for (const OptionSpec& spec : Options)
+        if (name == spec.Name || (!spec.ShortName.empty() && name == spec.ShortName))
+            return &spec;
+    return nullptr;
+}
+
+// Argument texts are quoted in messages; a very long one is cut.
+std::string Quote(std::string_view text)
+{
+    constexpr std::size_t shown = 60;
+    return "'" + std::string(text.substr(0, shown)) + (text.size() > shown ? "...'" : "'");
+}
+
+bool LooksLikeOption(std::string_view arg) { return arg.size() > 1 && arg.front() == '-'; }
+
+// A value may start with '-' (--im -0,5), but an argument that starts with
+// "--" is taken as the next option, so that a forgotten value is reported.
+bool CanBeValue(std::string_view arg) { return !arg.starts_with("--"); }
+
+std::optional<UsageError> TakeOption(std::span<const std::string_view> args, std::size_t& i, RawCommandLine& raw)
+{
+    const std::string_view arg = args[i];
+    const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
+    const std::string_view name = arg.substr(0, equals);
+    const OptionSpec* spec = FindOption(name);
+    if (!spec)
+        return UsageError{"unknown option " + Quote(name)};
+    std::string_view value;
+    if (equals != std::string_view::npos) {
+        if (!spec->TakesValue)
+            return UsageError{"option " + std::string(spec->Name) + " takes no value"};
+        value = arg.substr(equals + 1);
+    } else if (spec->TakesValue) {
+        if (i + 1 >= args.size() || !CanBeValue(args[i + 1]))
+            return UsageError{"option " + std::string(name) + " needs a value"};
+        value = args[++i];
+    }
+    if (raw[spec->Id])
+        return UsageError{"option " + std::string(spec->Name) + " is given twice"};
+    raw[spec->Id] = value;
+    return std::nullopt;
+}
+
+std::optional<UsageError> Collect(std::span<const std::string_view> args, RawCommandLine& raw)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (LooksLikeOption(args[i])) {
+            if (auto error = TakeOption(args, i, raw))
+                return error;
+        } else if (raw.Fractal) {
+            return UsageError{"unexpected argument " + Quote(args[i])};
+        } else {
+            raw.Fractal = args[i];
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<FractalKind> KindFromName(std::string_view name)
+{
+    for (const FractalKind kind : {FractalKind::Julia, FractalKind::Mandelbrot, FractalKind::Lyapunov})
+        if (name == FractalName(kind))
+            return kind;
+    return std::nullopt;
+}
+
+unsigned KindMask(FractalKind kind) { return kind == FractalKind::Lyapunov ? ForLyapunov : ForEscapeTime; }
+
+std::optional<UsageError> CheckOptionsApply(const RawCommandLine& raw, FractalKind kind)
+{
+    for (const OptionSpec& spec : Options)
+        if (raw[spec.Id] && (spec.AppliesTo & KindMask(kind)) == 0)
+            return UsageError{"option " + std::string(spec.Name) + " does not apply to " + FractalName(kind)};
+    return std::nullopt;
+}
+
+void Override(std::string& text, const std::optional<std::string_view>& value)
+{
+    if (value)
+        text = std::string(*value);
+}
+
+void ReadEscapeTimeTexts(const RawCommandLine& raw, RenderOptions& options)
+{
+    EscapeTimeTexts& t = options.EscapeTime;
+    t = options.Kind == FractalKind::Julia ? JuliaDefaults : MandelbrotDefaults;
+    Override(t.Zoom, raw[Opt::Zoom]);
+    Override(t.Bound, raw[Opt::Bound]);
+    Override(t.Re, raw[Opt::Re]);
+    Override(t.Im, raw[Opt::Im]);
+    Override(t.OffsetX, raw[Opt::OffsetX]);
+    Override(t.OffsetY, raw[Opt::OffsetY]);
+}
+
+// The rates are stored only when one of them is given: otherwise the engine's
+// zero fields take the range check's defaults, as in a drawing made right
+// after start-up.
+void ReadLyapunovTexts(const RawCommandLine& raw, RenderOptions& options)
+{
+    Override(options.Counts.Warmup, raw[Opt::Warmup]);
+    Override(options.Counts.Iterations, raw[Opt::Iterations]);
+    const bool anyRate = raw[Opt::InitialX] || raw[Opt::BaseX] || raw[Opt::BaseY] || raw[Opt::StretchX] || raw[Opt::StretchY];
+    if (!anyRate)
+        return;
+    LyapunovRateTexts rates = LyapunovRateDefaults;
+    Override(rates.InitialX, raw[Opt::InitialX]);
+    Override(rates.BaseX, raw[Opt::BaseX]);
+    Override(rates.BaseY, raw[Opt::BaseY]);
+    Override(rates.StretchX, raw[Opt::StretchX]);
+    Override(rates.StretchY, raw[Opt::StretchY]);
+    options.Rates = rates;
+}
+
+std::optional<UsageError> ReadOutput(const RawCommandLine& raw, RenderOptions& options)
+{
+    if (!raw[Opt::Output] || raw[Opt::Output]->empty())
+        return UsageError{"no output file: give -o FILE"};
+    const auto format = FormatForPath(*raw[Opt::Output]);
+    if (!format)
+        return UsageError{"cannot write " + Quote(*raw[Opt::Output]) + ": the file name must end in .png or .ppm"};
+    options.Output = std::string(*raw[Opt::Output]);
+    options.Format = *format;
+    return std::nullopt;
+}
+
+// --size, --formula and --base-color.
+std::optional<UsageError> ReadValues(const RawCommandLine& raw, RenderOptions& options)
+{
+    if (const auto& text = raw[Opt::Size]) {
+        const auto size = ParseImageSize(*text, RenderOptions::MaxSide, TBitmap::MaxPixels);
+        if (!size)
+            return UsageError{"bad size " + Quote(*text) + ": give WxH, each side from 1 to " +
+                              std::to_string(RenderOptions::MaxSide) + ", at most " +
+                              std::to_string(TBitmap::MaxPixels) + " pixels"};
+        options.Width = size->Width;
+        options.Height = size->Height;
+    }
+    if (const auto& text = raw[Opt::Formula]) {
+        options.Formula = ParseFormula(*text);
+        if (!options.Formula)
+            return UsageError{"bad formula " + Quote(*text) + ": give 0 to 8 or a caption of the colour-formula dialog"};
+    }
+    if (const auto& text = raw[Opt::BaseColor]) {
+        options.BaseColor = ParseColorValue(*text);
+        if (!options.BaseColor)
+            return UsageError{"bad colour value " + Quote(*text) + ": give a decimal or 0x hexadecimal integer"};
+    }
+    return std::nullopt;
+}
+
+ParsedCommandLine Build(const RawCommandLine& raw)
+{
+    if (!raw.Fractal)
+        return UsageError{"no fractal given: choose julia, mandelbrot or lyapunov"};
+    const auto kind = KindFromName(*raw.Fractal);
+    if (!kind)
+        return UsageError{"unknown fractal " + Quote(*raw.Fractal) + ": choose julia, mandelbrot or lyapunov"};
+    RenderOptions options;
+    options.Kind = *kind;
+    if (auto error = CheckOptionsApply(raw, *kind))
+        return *error;
+    if (auto error = ReadOutput(raw, options))
+        return *error;
+    if (auto error = ReadValues(raw, options))
+        return *error;
+    if (*kind == FractalKind::Lyapunov)
+        ReadLyapunovTexts(raw, options);
+    else
+        ReadEscapeTimeTexts(raw, options);
+    options.Verbose = raw[Opt::Verbose].has_value();
+    return options;
+}
+
+} // namespace
+
+const char* FractalName(FractalKind kind)
+{
+    switch (kind) {
+    case FractalKind::Julia:
+        return "julia";
+    case FractalKind::Mandelbrot:
+        return "mandelbrot";
+    case FractalKind::Lyapunov:
+        return "lyapunov";
+    }
+    return "";
+}
+
+ParsedCommandLine ParseRenderArguments(std::span<const std::string_view> args)
+{
+    for (const std::string_view arg : args)
+        if (arg == "--help" || arg == "-h")
+            return HelpRequest{};
+    RawCommandLine raw;
+    if (auto error = Collect(args, raw))
+        return *error;
+    return Build(raw);
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The command line of ondulix-render, read into the texts and values that the
+// drawing commands would take from their dialogs.
+//
+// Reading the command line checks only its shape: known options, values
+// present, options that belong to the chosen fractal, a usable size, file
+// format, formula and base colour. The numeric texts (--zoom and the others)
+// are kept as typed and converted later by the engine's storing rules, so a
+// text the dialog refuses is refused here with the same message.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "engine/parameters.h"
+#include "platform/color.h"
+#include "tools/image_writer.h"
+
+enum class FractalKind { Julia, Mandelbrot, Lyapunov };
+
+struct RenderOptions {
+    static constexpr std::int32_t DefaultWidth = 809;  // the program's off-screen image
+    static constexpr std::int32_t DefaultHeight = 638;
+    static constexpr std::int32_t MaxSide = 32768;
+
+    FractalKind Kind = FractalKind::Julia;
+    std::int32_t Width = DefaultWidth;
+    std::int32_t Height = DefaultHeight;
+    std::string Output;
+    ImageFormat Format = ImageFormat::Png;
+
+    // Julia and Mandelbrot: every text, the fractal's default where unset.
+    EscapeTimeTexts EscapeTime;
+    std::optional<std::int8_t> Formula;
+    // Written straight into BaseColor when given.
+    std::optional<TColor> BaseColor;
+
+    // Lyapunov: the counts with their defaults; the rates only when one of
+    // them was given, the others then with their defaults.
+    LyapunovCountTexts Counts = LyapunovDefaults;
+    std::optional<LyapunovRateTexts> Rates;
+
+    bool Verbose = false;
+};
+
+struct HelpRequest {};
+
+struct UsageError {
+    std::string Message;
+};
+
+using ParsedCommandLine = std::variant<RenderOptions, HelpRequest, UsageError>;
+
+// Reads the arguments that follow the program name. --help anywhere asks for
+// the help, whatever else the line holds.
+ParsedCommandLine ParseRenderArguments(std::span<const std::string_view> args);
+
+// The full help: every option with its default.
+std::string RenderUsage();
+
+// The one-line synopsis shown after a usage error.
+std::string RenderSynopsis();
+
+const char* FractalName(FractalKind kind);
