@@ -26,6 +26,11 @@ struct ScanGrid {
     std::int32_t Y(std::int32_t py) const { return OffsetY - hh + py; }
 };
 
+// One point of the reference scans: the column `column` of the k-th row of
+// the scan. Sets the engine's fields, iterates and plots the pixel.
+void JuliaPoint(TFractal& fractal, const ScanGrid& grid, std::int32_t k, std::int32_t column);
+void MandelbrotPoint(TFractal& fractal, const ScanGrid& grid, std::int32_t k, std::int32_t column);
+
 // Refuses offsets whose grid would leave the 32-bit range (before anything is
 // drawn), then sets the pen black, fills the area white with the brush and
 // replaces a zero Zoom by 500.

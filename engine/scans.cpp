@@ -43,43 +43,48 @@ ScanGrid BeginScan(TFractal& f)
     return grid;
 }
 
-void TFractal::DrawJuliaReference()
+void JuliaPoint(TFractal& f, const ScanGrid& g, std::int32_t k, std::int32_t column)
 {
-    const ScanGrid g = BeginScan(*this);
     // Counted with integers: the same points as 32-bit float counters within
     // +-2^24, and no stall beyond. The pixel position is still a truncation of
     // an extended sum, which disarms the invalid-operation trap.
-    for (std::int32_t k = 0; k < g.Rows(); ++k) {
-        BetweenRows(Control, k, g.Rows());
-        const std::int32_t y = g.Y(g.PixelRow(k));
-        for (std::int32_t column = 0; column < g.Columns(); ++column) {
-            const std::int32_t x = g.X(column);
-            ZRe = fp::ToSingle(static_cast<Extended>(x) / Zoom);
-            ZIm = fp::ToSingle(static_cast<Extended>(y) / Zoom);
-            IteratePoint();
-            const std::int32_t py = fp::Trunc32((static_cast<Extended>(g.hh) + y) - OffsetY);
-            const std::int32_t px = fp::Trunc32((static_cast<Extended>(g.hw) + x) - OffsetX);
-            PlotPixel(px, py);
-        }
-    }
-    BetweenRows(Control, g.Rows(), g.Rows());
+    const std::int32_t x = g.X(column);
+    const std::int32_t y = g.Y(g.PixelRow(k));
+    f.ZRe = fp::ToSingle(static_cast<Extended>(x) / f.Zoom);
+    f.ZIm = fp::ToSingle(static_cast<Extended>(y) / f.Zoom);
+    f.IteratePoint();
+    const std::int32_t py = fp::Trunc32((static_cast<Extended>(g.hh) + y) - g.OffsetY);
+    const std::int32_t px = fp::Trunc32((static_cast<Extended>(g.hw) + x) - g.OffsetX);
+    f.PlotPixel(px, py);
 }
 
-void TFractal::DrawMandelbrotReference()
+void MandelbrotPoint(TFractal& f, const ScanGrid& g, std::int32_t k, std::int32_t column)
 {
-    const ScanGrid g = BeginScan(*this);
-    for (std::int32_t k = 0; k < g.Rows(); ++k) {
-        BetweenRows(Control, k, g.Rows());
-        const std::int32_t py = g.PixelRow(k);
-        const std::int32_t y = g.Y(py);
-        for (std::int32_t px = 0; px < g.Columns(); ++px) {
-            ZRe = 0.0f;
-            ZIm = 0.0f;
-            CRe = fp::ToSingle(static_cast<Extended>(g.X(px)) / Zoom);
-            CIm = fp::ToSingle(static_cast<Extended>(y) / Zoom);
-            IteratePoint();
-            PlotPixel(px, py);
-        }
-    }
-    BetweenRows(Control, g.Rows(), g.Rows());
+    const std::int32_t py = g.PixelRow(k);
+    f.ZRe = 0.0f;
+    f.ZIm = 0.0f;
+    f.CRe = fp::ToSingle(static_cast<Extended>(g.X(column)) / f.Zoom);
+    f.CIm = fp::ToSingle(static_cast<Extended>(g.Y(py)) / f.Zoom);
+    f.IteratePoint();
+    f.PlotPixel(column, py);
 }
+
+namespace {
+
+template <class Point>
+void ReferenceScan(TFractal& f, Point point)
+{
+    const ScanGrid g = BeginScan(f);
+    for (std::int32_t k = 0; k < g.Rows(); ++k) {
+        BetweenRows(f.Control, k, g.Rows());
+        for (std::int32_t column = 0; column < g.Columns(); ++column)
+            point(f, g, k, column);
+    }
+    BetweenRows(f.Control, g.Rows(), g.Rows());
+}
+
+} // namespace
+
+void TFractal::DrawJuliaReference() { ReferenceScan(*this, JuliaPoint); }
+
+void TFractal::DrawMandelbrotReference() { ReferenceScan(*this, MandelbrotPoint); }

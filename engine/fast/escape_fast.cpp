@@ -1,0 +1,232 @@
+// The fast Julia and Mandelbrot drawings.
+//
+// The first point of the scan is drawn by the reference arithmetic on the
+// calling thread, so that whatever it does to the invalid-operation trap, or
+// the error it raises, is exactly the reference's. The other points are
+// computed row by row on every core with the vector kernel into a buffer of
+// colour values, each point the kernel cannot vouch for being computed by the
+// reference arithmetic on its own. The buffer is then plotted in scan order
+// up to the first point that raised an error (or the first row not done when
+// a stop was asked). Finally the last point plotted and the failing point are
+// drawn again by the reference arithmetic on the engine itself, which leaves
+// the engine's fields and pen, and raises the error, exactly as the reference
+// drawing would.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/colour_formulas.h"
+#include "engine/fast/escape_kernel.h"
+#include "engine/fast/fast_draw.h"
+#include "engine/fast/row_pool.h"
+#include "engine/scan_grid.h"
+#include "platform/float_env.h"
+
+namespace {
+
+using PointFunction = void (*)(TFractal&, const ScanGrid&, std::int32_t, std::int32_t);
+
+EscapeRowKernel ChooseKernel()
+{
+    static const EscapeRowKernel kernel = __builtin_cpu_supports("avx2") ? EscapeRowAvx2 : EscapeRowSse2;
+    return kernel;
+}
+
+// single(v / Zoom) as the reference forms it, or NaN where it overflows (the
+// kernel then hands the point to the reference arithmetic, which raises).
+float Quotient(std::int32_t v, float zoom)
+{
+    const float q = static_cast<float>(static_cast<Extended>(v) / zoom);
+    return std::isinf(q) ? std::numeric_limits<float>::quiet_NaN() : q;
+}
+
+// The smallest float above the bound: a float q exceeds the integer bound
+// exactly when q >= this.
+float EscapeThreshold(std::int32_t bound)
+{
+    const float f = static_cast<float>(bound);
+    return static_cast<double>(f) > bound ? f : std::nextafter(f, std::numeric_limits<float>::infinity());
+}
+
+int QuantityKind(std::int8_t formula) { return formula >= 0 && formula <= 6 ? 0 : formula <= 8 && formula >= 7 ? 1 : 2; }
+
+class EscapeDrawing {
+public:
+    EscapeDrawing(TFractal& f, bool julia, const ScanGrid& grid)
+        : f_(f), julia_(julia), grid_(grid), columns_(grid.Columns()), rows_(grid.Rows()),
+          colours_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_)), failure_(INT64_MAX)
+    {
+        columnValues_.resize(static_cast<std::size_t>(columns_));
+        for (std::int32_t c = 0; c < columns_; ++c)
+            columnValues_[static_cast<std::size_t>(c)] = Quotient(grid.X(c), f.Zoom);
+    }
+
+    void Draw()
+    {
+        const PointFunction point = julia_ ? JuliaPoint : MandelbrotPoint;
+        if (f_.Control.StopRequested())
+            throw DrawingStopped();
+        point(f_, grid_, 0, 0); // raises what the reference raises at the first point
+
+        RowPool pool;
+        pool.Run(rows_, f_.Control.Threads, f_.Control, [this, &pool](std::int32_t k) { Row(pool, k); });
+
+        std::int32_t doneRows = 0;
+        while (doneRows < rows_ && pool.Done(doneRows))
+            ++doneRows;
+        const std::int64_t failure = failure_.load();
+        const std::int64_t stop = std::int64_t{doneRows} * columns_;
+        const std::int64_t limit = std::min(failure, stop);
+        Plot(1, limit);
+        if (failure <= stop) {
+            FinishAfterFailure(point, failure);
+        } else if (doneRows < rows_) {
+            FinishRowsByReference(point, doneRows == 0 ? 1 : 0, doneRows);
+            throw DrawingStopped();
+        } else {
+            Redraw(point, limit - 1);
+            if (f_.Control.Progress)
+                f_.Control.Progress(rows_, rows_);
+        }
+    }
+
+private:
+    void Row(RowPool& pool, std::int32_t k)
+    {
+        thread_local std::vector<std::int32_t> iterations;
+        thread_local std::vector<float> re, im;
+        iterations.resize(static_cast<std::size_t>(columns_));
+        re.resize(iterations.size());
+        im.resize(iterations.size());
+        const float rowValue = Quotient(grid_.Y(grid_.PixelRow(k)), f_.Zoom);
+        const EscapeRowJob job{columnValues_.data(), rowValue,         julia_,
+                               f_.CRe,               f_.CIm,           columns_,
+                               QuantityKind(f_.FormulaIndex), EscapeThreshold(f_.EscapeBound), TFractal::MaxIterations,
+                               iterations.data(),    re.data(),        im.data()};
+        ChooseKernel()(job);
+
+        const std::int64_t first = std::int64_t{k} * columns_;
+        for (std::int32_t c = 0; c < columns_; ++c) {
+            const std::size_t i = static_cast<std::size_t>(c);
+            TColor colour = clBlack;
+            if (iterations[i] > 0)
+                colour = EscapedColour(iterations[i], re[i], im[i]);
+            else if (iterations[i] < 0 && !ReferenceColour(k, c, colour)) {
+                RecordFailure(first + c);
+                pool.LowerSkipFrom(k + 1);
+                return;
+            }
+            colours_[static_cast<std::size_t>(first + c)] = colour;
+        }
+    }
+
+    TColor EscapedColour(std::int32_t n, float re, float im) const
+    {
+        const float re2 = static_cast<float>(static_cast<double>(re) * re);
+        const float im2 = static_cast<float>(static_cast<double>(im) * im);
+        const double s = static_cast<double>(static_cast<Extended>(re) + im);
+        return ComputeFormula(f_.FormulaIndex, n, re2, im2, s, f_.BaseColor).v;
+    }
+
+    // One point by the reference arithmetic on a private engine; false when
+    // it raises an error.
+    bool ReferenceColour(std::int32_t k, std::int32_t c, TColor& colour) const
+    {
+        TBitmap scratch(1, 1);
+        TFractal engine = f_;
+        engine.Canvas = &scratch.Canvas;
+        engine.Width = engine.Height = 1;
+        try {
+            const ScanGrid grid = grid_;
+            (julia_ ? JuliaPoint : MandelbrotPoint)(engine, grid, k, c);
+        } catch (const FloatError&) {
+            return false;
+        }
+        colour = scratch.Canvas.Pen.Color;
+        return true;
+    }
+
+    void RecordFailure(std::int64_t point)
+    {
+        std::int64_t current = failure_.load();
+        while (point < current && !failure_.compare_exchange_weak(current, point)) {
+        }
+    }
+
+    void Plot(std::int64_t from, std::int64_t to)
+    {
+        for (std::int64_t p = from; p < to; ++p) {
+            const auto k = static_cast<std::int32_t>(p / columns_);
+            const auto c = static_cast<std::int32_t>(p % columns_);
+            f_.Canvas->SetPixel(c, grid_.PixelRow(k), colours_[static_cast<std::size_t>(p)]);
+        }
+    }
+
+    void Redraw(PointFunction point, std::int64_t p)
+    {
+        point(f_, grid_, static_cast<std::int32_t>(p / columns_), static_cast<std::int32_t>(p % columns_));
+    }
+
+    // The failing point raises on the engine itself, after the point before
+    // it has set the fields it leaves behind.
+    void FinishAfterFailure(PointFunction point, std::int64_t failure)
+    {
+        Redraw(point, failure - 1);
+        Redraw(point, failure);
+        // The reference arithmetic did not raise after all: go on with it.
+        for (std::int64_t p = failure + 1; p < std::int64_t{rows_} * columns_; ++p)
+            Redraw(point, p);
+    }
+
+    void FinishRowsByReference(PointFunction point, std::int32_t fromColumn, std::int32_t doneRows)
+    {
+        if (doneRows == 0) {
+            for (std::int32_t c = fromColumn; c < columns_; ++c)
+                point(f_, grid_, 0, c);
+        } else {
+            Redraw(point, std::int64_t{doneRows} * columns_ - 1);
+        }
+    }
+
+    TFractal& f_;
+    bool julia_;
+    ScanGrid grid_;
+    std::int32_t columns_;
+    std::int32_t rows_;
+    std::vector<float> columnValues_;
+    std::vector<TColor> colours_;
+    std::atomic<std::int64_t> failure_;
+};
+
+bool NeedsReference(const TFractal& f, bool julia)
+{
+    // Small drawings gain nothing; NaN parameters (which the dialog cannot
+    // give) take comparisons the kernel does not model.
+    const std::int64_t columns = f.Width / 2 < 0 ? 0 : 2 * (f.Width / 2) + 1;
+    const std::int64_t rows = f.Height / 2 < 0 ? 0 : 2 * (f.Height / 2) + 1;
+    return columns * rows < 64 || std::isnan(f.Zoom) || (julia && (std::isnan(f.CRe) || std::isnan(f.CIm)));
+}
+
+void FastEscapeDrawing(TFractal& f, bool julia)
+{
+    const ScanGrid grid = BeginScan(f);
+    EscapeDrawing(f, julia, grid).Draw();
+}
+
+} // namespace
+
+void FastDrawJulia(TFractal& f)
+{
+    if (f.Control.Reference || NeedsReference(f, true))
+        return f.DrawJuliaReference();
+    FastEscapeDrawing(f, true);
+}
+
+void FastDrawMandelbrot(TFractal& f)
+{
+    if (f.Control.Reference || NeedsReference(f, false))
+        return f.DrawMandelbrotReference();
+    FastEscapeDrawing(f, false);
+}

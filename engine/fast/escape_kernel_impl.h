@@ -1,0 +1,125 @@
+// The body of the escape-time vector kernel, compiled once per instruction
+// set (see escape_kernel.h for the exactness filter). It is included by one
+// source file per instruction set, inside an anonymous namespace, and uses no
+// inline function of other headers, so that no code built for a newer
+// instruction set can be shared with the rest of the program.
+#ifndef ESCAPE_KERNEL_NAME
+#error "define ESCAPE_KERNEL_NAME before including this file"
+#endif
+
+namespace {
+
+constexpr int Lanes = 4;
+typedef double D __attribute__((vector_size(8 * Lanes)));
+typedef float F __attribute__((vector_size(4 * Lanes)));
+typedef std::int32_t I __attribute__((vector_size(4 * Lanes)));
+
+inline F Narrow(D x) { return __builtin_convertvector(x, F); }
+inline D Widen(F x) { return __builtin_convertvector(x, D); }
+inline D Abs(D x) { return x < 0 ? -x : x; }
+
+constexpr double Relative = 0x1p-50;
+constexpr double Absolute = 0x1p-1022;
+
+// The narrowed value of d, and whether the narrowing is certain: both ends of
+// d +- e round to the same float.
+inline F NarrowChecked(D d, D e, I& uncertain)
+{
+    uncertain |= Narrow(d - e) != Narrow(d + e);
+    return Narrow(d);
+}
+
+template <int Kind>
+inline D Quantity(D re2, D im2)
+{
+    if constexpr (Kind == 0)
+        return re2 * re2 + im2 * im2;
+    else if constexpr (Kind == 1)
+        return re2 * re2 + im2;
+    else
+        return re2 + im2;
+}
+
+struct Lanes4 {
+    D zr{}, zi{}, cr{}, ci{};
+    I n{};
+    std::int32_t point[Lanes] = {-1, -1, -1, -1};
+};
+
+void Load(Lanes4& s, int lane, const EscapeRowJob& job, std::int32_t point)
+{
+    s.point[lane] = point;
+    s.n[lane] = 0;
+    if (point < 0) {
+        // An idle lane: iterates 0 forever and never reports.
+        s.zr[lane] = s.zi[lane] = s.cr[lane] = s.ci[lane] = 0;
+        s.n[lane] = INT32_MIN / 2;
+    } else if (job.Julia) {
+        s.zr[lane] = job.ColumnValues[point];
+        s.zi[lane] = job.RowValue;
+        s.cr[lane] = job.CRe;
+        s.ci[lane] = job.CIm;
+    } else {
+        s.zr[lane] = s.zi[lane] = 0;
+        s.cr[lane] = job.ColumnValues[point];
+        s.ci[lane] = job.RowValue;
+    }
+}
+
+template <int Kind>
+void Run(const EscapeRowJob& job)
+{
+    Lanes4 s;
+    std::int32_t next = 0;
+    int live = 0;
+    for (int lane = 0; lane < Lanes; ++lane) {
+        Load(s, lane, job, next < job.Count ? next++ : -1);
+        live += s.point[lane] >= 0;
+    }
+    const F infinity = F{} + __builtin_inff();
+    const F escapeAt = F{} + job.EscapeAt;
+    const I maxIterations = I{} + job.MaxIterations;
+    while (live > 0) {
+        s.n += 1;
+        const D a = s.zr * s.zr, b = s.zi * s.zi;
+        const D p = (s.zr + s.zr) * s.zi;
+        I uncertain{};
+        const F re = NarrowChecked((a - b) + s.cr, (a + b + Abs(s.cr)) * Relative + Absolute, uncertain);
+        const F im = NarrowChecked(p + s.ci, (Abs(p) + Abs(s.ci)) * Relative + Absolute, uncertain);
+        const D reD = Widen(re), imD = Widen(im);
+        const D re2 = Widen(Narrow(reD * reD)), im2 = Widen(Narrow(imD * imD));
+        const D qD = Quantity<Kind>(re2, im2);
+        const F q = NarrowChecked(qD, qD * Relative + Absolute, uncertain);
+        uncertain |= ~(q < infinity); // an overflow, or NaN from an overflowed start value
+        const I escaped = q >= escapeAt;
+        const I finished = uncertain | escaped | (s.n >= maxIterations);
+        s.zr = reD;
+        s.zi = imD;
+        if ((finished[0] | finished[1] | finished[2] | finished[3]) == 0)
+            continue;
+        for (int lane = 0; lane < Lanes; ++lane) {
+            if (!finished[lane] || s.point[lane] < 0)
+                continue;
+            const std::int32_t point = s.point[lane];
+            job.Iterations[point] = uncertain[lane] ? -1 : escaped[lane] ? s.n[lane] : 0;
+            job.Re[point] = re[lane];
+            job.Im[point] = im[lane];
+            Load(s, lane, job, next < job.Count ? next++ : -1);
+            live -= s.point[lane] < 0;
+        }
+    }
+}
+
+} // namespace
+
+void ESCAPE_KERNEL_NAME(const EscapeRowJob& job)
+{
+    switch (job.QuantityKind) {
+    case 0:
+        return Run<0>(job);
+    case 1:
+        return Run<1>(job);
+    default:
+        return Run<2>(job);
+    }
+}
