@@ -1,3 +1,0 @@
-#include "engine/fast/fast_draw.h"
-
-void FastDrawLyapunov(TFractal& fractal) { fractal.DrawLyapunovReference(); }

@@ -1,0 +1,169 @@
+// The fast Lyapunov drawing.
+//
+// Rows are computed on every core, a few pixels interleaved at a time, into
+// a buffer of truncated logarithms (or "keep the colour before" for a zero
+// exponent). The buffer is then plotted in scan order, carrying the colour
+// value from pixel to pixel as the reference does, up to the first pixel
+// whose orbit overflows; that pixel is computed again on the engine itself
+// to raise the reference's error. The trap state left behind is the
+// reference's: disarmed once a pixel with a non-zero exponent was plotted.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <vector>
+
+#include "engine/fast/fast_draw.h"
+#include "engine/fast/lyapunov_orbit.h"
+#include "engine/fast/row_pool.h"
+#include "engine/int32_math.h"
+#include "engine/lyapunov_math.h"
+#include "platform/float_env.h"
+
+namespace {
+
+// What a pixel contributes to the colour value carried along the scan.
+constexpr std::int32_t KeepColour = INT32_MIN;  // exponent 0
+constexpr std::int32_t Overflowed = INT32_MIN + 1;
+
+class LyapunovDrawing {
+public:
+    explicit LyapunovDrawing(TFractal& f)
+        : f_(f), spans_(ComputeSpans(f)),
+          truncated_(static_cast<std::size_t>(f.Width) * static_cast<std::size_t>(f.Height)), failure_(INT64_MAX)
+    {
+        columnRates_.resize(static_cast<std::size_t>(f.Width));
+        for (std::int32_t j = 0; j < f.Width; ++j)
+            columnRates_[static_cast<std::size_t>(j)] = ColumnRate(f, spans_, j);
+    }
+
+    void Draw()
+    {
+        const bool armed = fp::InvalidTrapArmed();
+        RowPool pool;
+        pool.Run(f_.Height, f_.Control.Threads, f_.Control, [this, &pool](std::int32_t i) { Row(pool, i); });
+
+        std::int32_t doneRows = 0;
+        while (doneRows < f_.Height && pool.Done(doneRows))
+            ++doneRows;
+        const std::int64_t failure = failure_.load();
+        const std::int64_t limit = std::min(failure, std::int64_t{doneRows} * f_.Width);
+        const bool truncated = Plot(limit);
+        // The calling thread may have truncated on its own while it worked;
+        // the trap ends as the reference leaves it.
+        if (armed && !truncated)
+            fp::ArmInvalidTrap();
+        else
+            fp::DisarmInvalidTrap();
+        if (failure <= limit) {
+            RaiseAt(failure);
+        } else if (doneRows < f_.Height) {
+            throw DrawingStopped();
+        } else if (f_.Control.Progress) {
+            f_.Control.Progress(f_.Height, f_.Height);
+        }
+    }
+
+private:
+    void Row(RowPool& pool, std::int32_t i)
+    {
+        const OrbitJob job{f_.InitialX, RowRate(f_, spans_, i), f_.WarmupIterations, f_.ExponentIterations};
+        const std::int64_t first = std::int64_t{i} * f_.Width;
+        OrbitResult results[OrbitLanes];
+        for (std::int32_t j = 0; j < f_.Width; j += OrbitLanes) {
+            const int count = std::min<std::int32_t>(OrbitLanes, f_.Width - j);
+            ComputeOrbits(job, &columnRates_[static_cast<std::size_t>(j)], count, results);
+            for (int l = 0; l < count; ++l) {
+                const std::int32_t t = results[l].NeedsReference ? ReferenceTruncation(job.RowRate, j + l)
+                                                                 : results[l].Truncated;
+                truncated_[static_cast<std::size_t>(first + j + l)] = t;
+                if (t == Overflowed) {
+                    RecordFailure(first + j + l);
+                    pool.LowerSkipFrom(i + 1);
+                    return;
+                }
+            }
+        }
+    }
+
+    // trunc(ln |lambda|) by the reference arithmetic, KeepColour for a zero
+    // exponent, or Overflowed.
+    std::int32_t ReferenceTruncation(double rY, std::int32_t j) const
+    {
+        double lambda;
+        try {
+            lambda = ReferenceExponent(f_, columnRates_[static_cast<std::size_t>(j)], rY);
+        } catch (const FloatError&) {
+            return Overflowed;
+        }
+        if (lambda == 0)
+            return KeepColour;
+        return fp::Trunc32(fp::Ln(std::fabs(lambda)));
+    }
+
+    void RecordFailure(std::int64_t pixel)
+    {
+        std::int64_t current = failure_.load();
+        while (pixel < current && !failure_.compare_exchange_weak(current, pixel)) {
+        }
+    }
+
+    // Plots pixels [0, limit) in scan order; true when one of them truncated
+    // (had a non-zero exponent).
+    bool Plot(std::int64_t limit)
+    {
+        TColor colour = f_.BaseColor;
+        bool truncated = false;
+        for (std::int64_t p = 0; p < limit; ++p) {
+            const std::int32_t t = truncated_[static_cast<std::size_t>(p)];
+            if (t != KeepColour) {
+                colour = Add32(Mul32(t, 10), f_.BaseColor);
+                truncated = true;
+            }
+            f_.Canvas->Pen.Color = colour;
+            f_.Canvas->SetPixel(static_cast<std::int32_t>(p % f_.Width), static_cast<std::int32_t>(p / f_.Width),
+                                colour);
+        }
+        return truncated;
+    }
+
+    // The failing pixel raises its error on this thread; should it not, the
+    // drawing goes on the reference way from there.
+    void RaiseAt(std::int64_t pixel)
+    {
+        TColor colour = f_.Canvas->Pen.Color;
+        if (pixel == 0)
+            colour = f_.BaseColor;
+        for (std::int64_t p = pixel; p < std::int64_t{f_.Width} * f_.Height; ++p) {
+            const auto i = static_cast<std::int32_t>(p / f_.Width), j = static_cast<std::int32_t>(p % f_.Width);
+            const double lambda = ReferenceExponent(f_, columnRates_[static_cast<std::size_t>(j)], RowRate(f_, spans_, i));
+            colour = ExponentColour(lambda, colour, f_.BaseColor);
+            f_.Canvas->Pen.Color = colour;
+            f_.PlotPixel(j, i);
+        }
+    }
+
+    TFractal& f_;
+    LyapunovSpans spans_;
+    std::vector<double> columnRates_;
+    std::vector<std::int32_t> truncated_;
+    std::atomic<std::int64_t> failure_;
+};
+
+bool NeedsReference(const TFractal& f)
+{
+    // Counts of 0 or less make no exponent steps (0 / 0, or 0 / N): the
+    // reference handles them; so do small drawings.
+    return f.Control.Reference || f.ExponentIterations <= 0 || std::int64_t{f.Width} * f.Height < 64;
+}
+
+} // namespace
+
+void FastDrawLyapunov(TFractal& f)
+{
+    if (NeedsReference(f))
+        return f.DrawLyapunovReference();
+    CheckRates(f);
+    if (f.Control.StopRequested())
+        throw DrawingStopped();
+    LyapunovDrawing(f).Draw();
+}
