@@ -76,3 +76,18 @@ std::optional<TColor> ParseColorValue(std::string_view text)
     const std::uint32_t low = static_cast<std::uint32_t>(*magnitude);
     return static_cast<TColor>(negative ? 0u - low : low);
 }
+
+std::optional<int> ParseCount(std::string_view text, int max)
+{
+    if (text.empty() || text.size() > 9)
+        return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > max)
+        return std::nullopt;
+    return value;
+}

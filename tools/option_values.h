@@ -25,3 +25,6 @@ std::optional<std::int8_t> ParseFormula(std::string_view text);
 // -2^31 to 2^32 - 1. Values from 2^31 up are taken as their 32-bit pattern,
 // so 0xFFFFFFFF is -1.
 std::optional<TColor> ParseColorValue(std::string_view text);
+
+// A decimal count from 1 to max.
+std::optional<int> ParseCount(std::string_view text, int max);

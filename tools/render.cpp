@@ -1,6 +1,8 @@
 #include "tools/render.h"
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 #include <iomanip>
 #include <new>
 #include <ostream>
@@ -47,7 +49,7 @@ void Draw(TFractal& fractal, FractalKind kind)
 
 // The fields as the drawing used them: after the drawing, so that Lyapunov
 // rates replaced by the range check show their defaults.
-void Describe(std::ostream& out, const TFractal& f, const RenderOptions& options, double seconds)
+void Describe(std::ostream& out, const TFractal& f, const RenderOptions& options, const std::vector<double>& seconds)
 {
     out << std::setprecision(10) << FractalName(options.Kind) << ' ' << f.Width << 'x' << f.Height << ':';
     if (options.Kind == FractalKind::Lyapunov)
@@ -56,8 +58,16 @@ void Describe(std::ostream& out, const TFractal& f, const RenderOptions& options
     else
         out << " zoom " << f.Zoom << ", squared bound " << f.EscapeBound << ", C " << f.CRe << ' ' << f.CIm
             << ", offset " << f.OffsetX << ' ' << f.OffsetY << ", formula " << int{f.FormulaIndex};
-    out << ", base colour " << f.BaseColor << '\n'
-        << "wrote " << options.Output << " in " << std::fixed << std::setprecision(2) << seconds << " s\n";
+    out << ", base colour " << f.BaseColor << '\n' << "wrote " << options.Output << std::fixed << std::setprecision(4);
+    if (seconds.size() == 1) {
+        out << ", drawn in " << seconds.front() << " s\n";
+        return;
+    }
+    double total = 0;
+    for (double s : seconds)
+        total += s;
+    out << ", drawn " << seconds.size() << " times: best " << *std::min_element(seconds.begin(), seconds.end())
+        << " s, mean " << total / static_cast<double>(seconds.size()) << " s\n";
 }
 
 } // namespace
@@ -66,24 +76,33 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
 {
     TBitmap bitmap(options.Width, options.Height);
     TFractal fractal;
-    fractal.Initialize(bitmap.Canvas, 255, options.Width, options.Height);
-    fractal.SetFormula(0);
-    try {
-        StoreParameters(fractal, options);
-    } catch (const AppError& error) {
-        Report(err, error.what());
-        return ExitFailure;
-    }
-
-    const auto start = std::chrono::steady_clock::now();
     int status = ExitSuccess;
-    try {
-        Draw(fractal, options.Kind);
-    } catch (const AppError& error) {
-        Report(err, error.what());
-        status = ExitFailure;
+    std::vector<double> seconds;
+    for (int run = 0; run < options.Repeat; ++run) {
+        // Each run starts as the program does; the last one is written.
+        bitmap.SetSize(0, 0);
+        bitmap.SetSize(options.Width, options.Height);
+        fractal = TFractal{};
+        fractal.Initialize(bitmap.Canvas, 255, options.Width, options.Height);
+        fractal.SetFormula(0);
+        fractal.Control.Reference = options.Reference;
+        fractal.Control.Threads = options.Threads;
+        try {
+            StoreParameters(fractal, options);
+        } catch (const AppError& error) {
+            Report(err, error.what());
+            return ExitFailure;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            Draw(fractal, options.Kind);
+        } catch (const AppError& error) {
+            if (run == 0)
+                Report(err, error.what());
+            status = ExitFailure;
+        }
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
 
     try {
         WriteImage(bitmap, options.Output, options.Format);
@@ -92,7 +111,7 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
         return ExitFailure;
     }
     if (options.Verbose)
-        Describe(out, fractal, options, elapsed.count());
+        Describe(out, fractal, options, seconds);
     return status;
 }
 

@@ -8,7 +8,7 @@
 namespace {
 
 enum class Opt {
-    Output, Size, BaseColor, Verbose, Help,
+    Output, Size, BaseColor, Verbose, Help, Reference, Threads, Repeat,
     Zoom, Bound, Re, Im, OffsetX, OffsetY, Formula,
     Warmup, Iterations, InitialX, BaseX, BaseY, StretchX, StretchY,
     Count
@@ -31,6 +31,9 @@ constexpr std::array<OptionSpec, static_cast<std::size_t>(Opt::Count)> Options{{
     {"--base-color", "", Opt::BaseColor, ForAll, true},
     {"--verbose", "", Opt::Verbose, ForAll, false},
     {"--help", "-h", Opt::Help, ForAll, false},
+    {"--reference", "", Opt::Reference, ForAll, false},
+    {"--threads", "", Opt::Threads, ForAll, true},
+    {"--repeat", "", Opt::Repeat, ForAll, true},
     {"--zoom", "", Opt::Zoom, ForEscapeTime, true},
     {"--bound", "", Opt::Bound, ForEscapeTime, true},
     {"--re", "", Opt::Re, ForEscapeTime, true},
@@ -200,6 +203,20 @@ std::optional<UsageError> ReadValues(const RawCommandLine& raw, RenderOptions& o
         if (!options.Formula)
             return UsageError{"bad formula " + Quote(*text) + ": give 0 to 8 or a caption of the colour-formula dialog"};
     }
+    if (const auto& text = raw[Opt::Threads]) {
+        const auto threads = ParseCount(*text, RenderOptions::MaxThreads);
+        if (!threads)
+            return UsageError{"bad thread count " + Quote(*text) + ": give 1 to " +
+                              std::to_string(RenderOptions::MaxThreads)};
+        options.Threads = *threads;
+    }
+    if (const auto& text = raw[Opt::Repeat]) {
+        const auto repeat = ParseCount(*text, RenderOptions::MaxRepeat);
+        if (!repeat)
+            return UsageError{"bad repeat count " + Quote(*text) + ": give 1 to " +
+                              std::to_string(RenderOptions::MaxRepeat)};
+        options.Repeat = *repeat;
+    }
     if (const auto& text = raw[Opt::BaseColor]) {
         options.BaseColor = ParseColorValue(*text);
         if (!options.BaseColor)
@@ -228,6 +245,7 @@ ParsedCommandLine Build(const RawCommandLine& raw)
     else
         ReadEscapeTimeTexts(raw, options);
     options.Verbose = raw[Opt::Verbose].has_value();
+    options.Reference = raw[Opt::Reference].has_value();
     return options;
 }
 

@@ -43,6 +43,14 @@ struct RenderOptions {
     std::optional<LyapunovRateTexts> Rates;
 
     bool Verbose = false;
+
+    // How the drawing runs: the reference path, the threads of the fast
+    // path (0: every core), and how many times to draw, for timing.
+    bool Reference = false;
+    int Threads = 0;
+    int Repeat = 1;
+    static constexpr int MaxThreads = 256;
+    static constexpr int MaxRepeat = 1000;
 };
 
 struct HelpRequest {};

@@ -30,6 +30,10 @@ std::string CommonOptions()
            "                          0x80000000 to 0xFFFFFFFF are taken as 32-bit\n"
            "                          patterns; 0 stays 0, black (default 255, pure red)\n"
            "  --verbose               print the stored parameters and the time taken\n"
+           "  --reference             draw with the straightforward one-thread path that\n"
+           "                          the fast path is checked against (same pixels)\n"
+           "  --threads N             threads of the fast path (default: every core)\n"
+           "  --repeat N              draw N times and report the times (with --verbose)\n"
            "  -h, --help              print this help and exit\n";
 }
 

@@ -61,6 +61,9 @@ void ExpectSame(const RenderOptions& got, const RenderOptions& want)
     EXPECT_EQ(got.Counts.Iterations, want.Counts.Iterations);
     ExpectSameRates(got.Rates, want.Rates);
     EXPECT_EQ(got.Verbose, want.Verbose);
+    EXPECT_EQ(got.Reference, want.Reference);
+    EXPECT_EQ(got.Threads, want.Threads);
+    EXPECT_EQ(got.Repeat, want.Repeat);
 }
 
 struct GoodLine {
@@ -117,6 +120,12 @@ const GoodLine GoodLines[] = {
      FractalKind::Lyapunov,
      [](RenderOptions& o) { o.Rates = LyapunovRateTexts{"0,25", "2", "3", "1,1", "1,2"}; }},
     {"Verbose", {"julia", "--verbose", "-o", "out.png"}, FractalKind::Julia, [](RenderOptions& o) { o.Verbose = true; }},
+    {"Timing", {"lyapunov", "--reference", "--threads", "2", "--repeat=5", "-o", "out.png"}, FractalKind::Lyapunov,
+     [](RenderOptions& o) {
+         o.Reference = true;
+         o.Threads = 2;
+         o.Repeat = 5;
+     }},
     {"DashOutputName", {"julia", "-o", "-x.png"}, FractalKind::Julia, [](RenderOptions& o) { o.Output = "-x.png"; }},
 };
 
@@ -160,6 +169,10 @@ const BadLine BadLines[] = {
     {"MissingOutputValue", {"julia", "-o"}, "-o needs a value"},
     {"OptionTakenForValue", {"julia", "--zoom", "--bound", "3", "-o", "out.png"}, "--zoom needs a value"},
     {"FlagWithValue", {"julia", "--verbose=yes", "-o", "out.png"}, "--verbose takes no value"},
+    {"ThreadsZero", {"julia", "--threads", "0", "-o", "out.png"}, "bad thread count '0'"},
+    {"ThreadsTooMany", {"julia", "--threads", "257", "-o", "out.png"}, "bad thread count '257'"},
+    {"RepeatNotANumber", {"julia", "--repeat", "x", "-o", "out.png"}, "bad repeat count 'x'"},
+    {"ReferenceWithValue", {"julia", "--reference=1", "-o", "out.png"}, "--reference takes no value"},
     {"GivenTwice", {"julia", "--zoom", "1", "--zoom=2", "-o", "out.png"}, "--zoom is given twice"},
     {"OutputTwice", {"julia", "-o", "a.png", "--output", "b.png"}, "--output is given twice"},
     {"LyapunovOptionForJulia", {"julia", "--warmup", "3", "-o", "out.png"}, "--warmup does not apply to julia"},
