@@ -1,0 +1,164 @@
+// Start-up: the forms, the off-screen image and the engine as the program
+// leaves them before the first command, the main window and its menu, and the
+// small rules of the application: its title, the error box's text, colours.
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+
+#include "forms_fixture.h"
+#include "ui/colors.h"
+
+TEST(StartUp, CreatesTheFiveFormsInOrderAndBindsTheEngineToAWhiteImage)
+{
+    TForms forms;
+    std::vector<QString> names;
+    for (const auto& form : forms.InCreationOrder())
+        names.push_back(form->objectName());
+    EXPECT_EQ(names, (std::vector<QString>{"BackGround", "AboutBox", "HelpBox", "SelectBox", "TestFormula"}));
+    for (const auto& form : forms.InCreationOrder())
+        EXPECT_FALSE(form->isVisible()) << form->objectName().toStdString();
+
+    const TBackGround& main = *forms.BackGround;
+    ASSERT_TRUE(main.Fractal && main.Bitmap);
+    EXPECT_EQ(main.Bitmap->Width(), 809);
+    EXPECT_EQ(main.Bitmap->Height(), 638);
+    for (TPixel p : main.Bitmap->Pixels())
+        ASSERT_EQ(p, 0x00FFFFFFu);
+    const TFractal& engine = *main.Fractal;
+    EXPECT_EQ(engine.Canvas, &main.Bitmap->Canvas);
+    EXPECT_EQ(engine.Width, 809);
+    EXPECT_EQ(engine.Height, 638);
+    EXPECT_EQ(engine.BaseColor, 255);
+    EXPECT_EQ(engine.FormulaIndex, 0);
+
+    EXPECT_EQ(forms.SelectBox->CurrentColor, 255);
+    EXPECT_EQ(forms.TestFormula->FormulaChoice, 1);
+    EXPECT_TRUE(forms.TestFormula->RadioButton[0]->isChecked());
+    EXPECT_EQ(main.SelectBox, forms.SelectBox);
+    EXPECT_EQ(QApplication::applicationVersion(), "1.0.0.0");
+}
+
+TEST(StartUp, MainWindowCaptionFrameAndBlackCanvas)
+{
+    TForms forms;
+    TBackGround& main = *forms.BackGround;
+    EXPECT_EQ(main.windowTitle(), "Ondulix - © 2026 Ondulix");
+    EXPECT_FALSE(main.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(main.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(main.windowFlags() & Qt::WindowCloseButtonHint);
+    for (const auto& form : forms.InCreationOrder())
+        EXPECT_FALSE(form->windowIcon().isNull()) << form->objectName().toStdString();
+
+    main.ShowAtStart();
+    EXPECT_TRUE(main.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(main.normalGeometry().size(), QSize(801, 611)); // 809 x 638 with the frame
+    const QImage shown = main.Canvas->grab().toImage();
+    ASSERT_FALSE(shown.isNull());
+    for (const QPoint p : {QPoint(0, 0), QPoint(400, 300), QPoint(shown.width() - 1, shown.height() - 1)})
+        EXPECT_EQ(shown.pixel(p) & 0xFFFFFFu, 0u) << p.x() << "," << p.y();
+}
+
+TEST(StartUp, MenuBarCaptionsOrderSeparatorsAndNoShortcuts)
+{
+    struct Item {
+        QString Name, Caption; // a separator has the caption "-"
+    };
+    struct Menu {
+        QString Name, Caption;
+        std::vector<Item> Items;
+    };
+    const std::vector<Menu> expected = {
+        {"ImageItem",
+         "Image",
+         {{"Load", "Charger"},
+          {"Save", "Sauvegarder"},
+          {"N1", "-"},
+          {"Clear", "Effacer"},
+          {"Refresh", "Rafraîchir Ecran"},
+          {"N2", "-"},
+          {"Quit", "Quitter"}}},
+        {"FractalMenuItem", "Fractale", {{"DoJulia", "Julia"}, {"DoMandelbrot", "Mandelbrot"}, {"DoLyapounov", "Lyapounov"}}},
+        {"Parameters", "Paramètres", {{"Formula", "Formule Couleur"}, {"InitLyapounov", "Extra Lyapounov"}}},
+        {"InformationMenuITem",
+         "Aide",
+         {{"HelpMenuItem", "Information Algorithmes"}, {"AboutMenuItem", "A propos de Ondulix"}}},
+    };
+
+    TForms forms;
+    const QList<QAction*> menus = forms.BackGround->menuBar()->actions();
+    ASSERT_EQ(menus.size(), static_cast<qsizetype>(expected.size()));
+    for (std::size_t m = 0; m < expected.size(); ++m) {
+        const QMenu* menu = menus[static_cast<qsizetype>(m)]->menu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->objectName(), expected[m].Name);
+        EXPECT_EQ(menu->title(), expected[m].Caption);
+        const QList<QAction*> items = menu->actions();
+        ASSERT_EQ(items.size(), static_cast<qsizetype>(expected[m].Items.size())) << expected[m].Name.toStdString();
+        for (std::size_t i = 0; i < expected[m].Items.size(); ++i) {
+            const QAction* item = items[static_cast<qsizetype>(i)];
+            const Item& want = expected[m].Items[i];
+            EXPECT_EQ(item->objectName(), want.Name);
+            EXPECT_EQ(item->isSeparator() ? QStringLiteral("-") : item->text(), want.Caption);
+            EXPECT_TRUE(item->shortcut().isEmpty()) << want.Name.toStdString();
+            EXPECT_FALSE(item->text().contains('&')) << want.Name.toStdString();
+        }
+    }
+}
+
+TEST(ApplicationTitle, ExecutableNameWithLaterLettersInLowerCase)
+{
+    const struct {
+        const char* path;
+        const char* title;
+    } cases[] = {
+        {"/usr/bin/ondulix", "Ondulix"},
+        {"/opt/ONDULIX.EXE", "Ondulix"},
+        {"build/ui/OnDuLiX", "Ondulix"},
+        {"ui_tests", "Ui_tests"},
+        {"/tmp/mon.programme.bin", "Mon.programme"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TitleFromExecutable(QString::fromUtf8(c.path)), QString::fromUtf8(c.title)) << c.path;
+}
+
+TEST(ErrorBoxText, AddsAFullStopAfterACharacterThatSortsAfterIt)
+{
+    const struct {
+        const char* message;
+        const char* shown;
+    } cases[] = {
+        {"Débordement en virgule flottante", "Débordement en virgule flottante."},
+        {"'x' n'est pas une valeur entière correcte", "'x' n'est pas une valeur entière correcte."},
+        {"Déjà un point.", "Déjà un point."},
+        {"Une barre /", "Une barre /."}, // '/' comes right after '.'
+        {"Une virgule,", "Une virgule,"}, // ',' comes before '.'
+        {"Citation '", "Citation '"},
+        {"Quoi ?", "Quoi ?."},     // '?' comes after '.'
+        {"", ""},
+        {"Accent é", "Accent é."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ErrorBoxText(QString::fromUtf8(c.message)), QString::fromUtf8(c.shown)) << c.message;
+}
+
+TEST(Colors, ColorValuesKeepRedInTheLowByte)
+{
+    const struct {
+        TColor value;
+        QColor color;
+    } cases[] = {
+        {0x000000FF, QColor(255, 0, 0)},
+        {0x0000FF00, QColor(0, 255, 0)},
+        {0x00FF0000, QColor(0, 0, 255)},
+        {0x00123456, QColor(0x56, 0x34, 0x12)},
+        {0, QColor(0, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ToQColor(c.value), c.color) << std::hex << c.value;
+        EXPECT_EQ(ToColorValue(c.color), c.value) << std::hex << c.value;
+    }
+    // A negative value names an element of the desktop and shows its colour.
+    EXPECT_EQ(ToQColor(-2147483633), ToQColor(GetSystemColor(15)));
+}

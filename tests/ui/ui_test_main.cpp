@@ -1,0 +1,38 @@
+// The interface tests' main: Qt's offscreen platform unless another one is
+// asked for, set before the application object exists (test discovery runs
+// this program at build time, where there may be no display), and a fixed
+// locale.
+#include <QApplication>
+#include <QLocale>
+#include <clocale>
+#include <gtest/gtest.h>
+
+#include "ui/application.h"
+
+namespace {
+
+// The offscreen platform says, for every window shown, that it cannot pass
+// size hints on; nothing the tests look at depends on them.
+QtMessageHandler standardHandler = nullptr;
+
+void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (!message.contains(QLatin1String("propagateSizeHints")) && standardHandler)
+        standardHandler(type, context, message);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    standardHandler = qInstallMessageHandler(QuietMessages);
+    QApplication application(argc, argv);
+    std::setlocale(LC_ALL, "C"); // the application object took the machine's
+    QLocale::setDefault(QLocale::c());
+    QApplication::setQuitOnLastWindowClosed(false); // the tests close windows
+    SetUpApplication(application);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,101 @@
+#include "ui/application.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QTranslator>
+
+#include "platform/errors.h"
+#include "ui/ColorTest.h"
+#include "ui/about.h"
+#include "ui/colors.h"
+#include "ui/information.h"
+#include "ui/main_window.h"
+#include "ui/options.h"
+
+#ifndef ONDULIX_VERSION
+#error "the build defines ONDULIX_VERSION"
+#endif
+
+// The resources are compiled into the ui library; naming them keeps the
+// linker from leaving them out of the program.
+static void InitResources() { Q_INIT_RESOURCE(ondulix); }
+
+QString TitleFromExecutable(const QString& path)
+{
+    const QString name = QFileInfo(path).completeBaseName();
+    if (name.isEmpty())
+        return name;
+    return name.left(1).toUpper() + name.mid(1).toLower();
+}
+
+QString ApplicationTitle() { return TitleFromExecutable(QCoreApplication::applicationFilePath()); }
+
+QString ErrorBoxText(const QString& message)
+{
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        return message + QLatin1Char('.');
+    return message;
+}
+
+void ShowStandardErrorBox(QWidget* parent, const QString& caption, const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void SetUpApplication(QApplication& application)
+{
+    InitResources();
+    QApplication::setApplicationVersion(QStringLiteral(ONDULIX_VERSION));
+    application.setWindowIcon(QIcon(QStringLiteral(":/ondulix-32.png")));
+    // The program speaks French, and so do the toolkit's own dialogs and
+    // buttons when the French translations are installed.
+    auto* translator = new QTranslator(&application);
+    if (translator->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+    FollowDesktopColors(QApplication::palette());
+}
+
+template <class Form>
+Form* TForms::Create()
+{
+    auto form = std::make_unique<Form>();
+    Form* created = form.get();
+    forms_.push_back(std::move(form));
+    return created;
+}
+
+TForms::TForms()
+    : BackGround(Create<TBackGround>()), AboutBox(Create<TAboutBox>()), HelpBox(Create<THelpBox>()),
+      SelectBox(Create<TSelectBox>()), TestFormula(Create<TTestFormula>())
+{
+    BackGround->AboutBox = AboutBox;
+    BackGround->HelpBox = HelpBox;
+    BackGround->SelectBox = SelectBox;
+    BackGround->TestFormula = TestFormula;
+}
+
+TForms::~TForms()
+{
+    while (!forms_.empty())
+        forms_.pop_back();
+}
+
+int RunOndulix(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    try {
+        SetUpApplication(application);
+        TForms forms;
+        forms.BackGround->ShowAtStart();
+        QApplication::exec();
+    } catch (const AppError& error) {
+        ShowStandardErrorBox(nullptr, ApplicationTitle(), ErrorBoxText(QString::fromUtf8(error.what())));
+    }
+    return 0;
+}

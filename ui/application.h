@@ -1,0 +1,61 @@
+#pragma once
+// Start-up: the application object's settings, the five forms in their
+// creation order, and the standard error box.
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QApplication;
+class QWidget;
+class TAboutBox;
+class TBackGround;
+class THelpBox;
+class TSelectBox;
+class TTestFormula;
+
+// The executable's name without folder and extension, its first letter in
+// upper case and every later letter in lower case: "Ondulix".
+QString TitleFromExecutable(const QString& path);
+
+// The application title, the caption of the error box.
+QString ApplicationTitle();
+
+// The message as the error box shows it: a full stop is added when the last
+// character sorts after '.'.
+QString ErrorBoxText(const QString& message);
+
+// The error icon, the text, one OK button and the caption; modal.
+void ShowStandardErrorBox(QWidget* parent, const QString& caption, const QString& text);
+
+// Version, icon, resources, the toolkit's French texts and the desktop's
+// colours, before any form exists.
+void SetUpApplication(QApplication& application);
+
+// The five forms, created in the order BackGround, AboutBox, HelpBox,
+// SelectBox, TestFormula and destroyed in the reverse order. The main window
+// is created first, so its FormCreate runs before any dialog exists; the
+// dialogs are then handed to it.
+class TForms {
+    std::vector<std::unique_ptr<QWidget>> forms_; // first: Create fills it
+
+public:
+    TForms();
+    ~TForms();
+    TForms(const TForms&) = delete;
+    TForms& operator=(const TForms&) = delete;
+
+    TBackGround* BackGround;
+    TAboutBox* AboutBox;
+    THelpBox* HelpBox;
+    TSelectBox* SelectBox;
+    TTestFormula* TestFormula;
+
+    const std::vector<std::unique_ptr<QWidget>>& InCreationOrder() const { return forms_; }
+
+private:
+    template <class Form>
+    Form* Create();
+};
+
+// The program: the application object, the forms, the message loop. Returns 0.
+int RunOndulix(int argc, char* argv[]);

@@ -1,0 +1,52 @@
+#include "ui/window_canvas.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include "platform/bitmap.h"
+
+TWindowCanvas::TWindowCanvas(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Canvas"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TWindowCanvas::Draw(int x, int y, const TBitmap& bitmap)
+{
+    if (bitmap.Width() <= 0 || bitmap.Height() <= 0)
+        return;
+    // The bitmap's words are already 0x00RRGGBB: wrap them, no copy.
+    const QImage image(reinterpret_cast<const uchar*>(bitmap.ScanLine(0)), bitmap.Width(), bitmap.Height(),
+                       static_cast<qsizetype>(bitmap.BytesPerLine()), QImage::Format_RGB32);
+    QPainter painter(&surface_);
+    painter.drawImage(x, y, image);
+    painter.end();
+    update();
+}
+
+void TWindowCanvas::FillClientRect()
+{
+    surface_.fill(Qt::black);
+    update();
+}
+
+void TWindowCanvas::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), Qt::black);
+    painter.drawImage(event->rect().topLeft(), surface_, event->rect());
+}
+
+void TWindowCanvas::resizeEvent(QResizeEvent* event)
+{
+    const QSize size = event->size().expandedTo(surface_.size());
+    if (size == surface_.size())
+        return;
+    QImage grown(size, QImage::Format_RGB32);
+    grown.fill(Qt::black);
+    QPainter painter(&grown);
+    painter.drawImage(0, 0, surface_);
+    painter.end();
+    surface_ = std::move(grown);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The main window's client area. What the commands draw on the window lands
+// on a surface of the window's own, and the window repaints from it, so a
+// part that another window covered shows again what was last drawn there.
+// The surface starts black, grows with the client area (new parts black) and
+// never shrinks, so a drawing cut by a small window comes back when it grows.
+#include <QImage>
+#include <QWidget>
+
+class TBitmap;
+
+class TWindowCanvas : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TWindowCanvas(QWidget* parent = nullptr);
+
+    // Copies the whole bitmap, unscaled, with its top-left corner at (x, y).
+    void Draw(int x, int y, const TBitmap& bitmap);
+
+    // Fills the whole client area with the window colour, black.
+    void FillClientRect();
+
+    const QImage& Surface() const { return surface_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QImage surface_;
+};
