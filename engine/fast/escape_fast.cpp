@@ -15,12 +15,14 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "engine/colour_formulas.h"
 #include "engine/fast/escape_kernel.h"
 #include "engine/fast/fast_draw.h"
 #include "engine/fast/row_pool.h"
+#include "engine/int32_math.h"
 #include "engine/scan_grid.h"
 #include "platform/float_env.h"
 
@@ -48,6 +50,60 @@ float EscapeThreshold(std::int32_t bound)
 {
     const float f = static_cast<float>(bound);
     return static_cast<double>(f) > bound ? f : std::nextafter(f, std::numeric_limits<float>::infinity());
+}
+
+// trunc(mod(s, d)) for an integer divisor d != 0 and |s| < 2^62, without
+// the remainder instruction. With t = trunc(s) and f = s - t (|f| < 1, the
+// sign of s), mod(s, d) = (t % d) + f, and both parts have the sign of s, so
+// the truncation is t % d.
+std::optional<std::int64_t> TruncatedRemainder(double s, std::int64_t d)
+{
+    if (d == 0 || !(std::fabs(s) < 0x1p62))
+        return std::nullopt;
+    return static_cast<std::int64_t>(s) % d;
+}
+
+// The colour value of the formula table computed the quick way where it is
+// the same as the reference's; nothing where the reference must decide (a
+// zero divisor, huge sums, row 3).
+std::optional<TColor> QuickColour(std::int8_t formula, std::int32_t n, float re2, float im2, double s, TColor b)
+{
+    std::optional<std::int64_t> r;
+    switch (formula) {
+    case 0:
+        r = TruncatedRemainder(s, n);
+        return r ? std::optional<TColor>(Add32(*r, b)) : std::nullopt;
+    case 1:
+    case 8:
+        r = TruncatedRemainder(s, Add32(n, b));
+        return r ? std::optional<TColor>(Add32(*r, b)) : std::nullopt;
+    case 7:
+        r = TruncatedRemainder(s, Add32(n, b));
+        return r ? std::optional<TColor>(static_cast<TColor>(static_cast<std::uint32_t>(*r))) : std::nullopt;
+    case 2: {
+        // mod(q, n n) + B, truncated: the remainder (t % m) + (q - t) is exact
+        // in double, as every remainder of doubles is; the sum with B is then
+        // formed in extended precision as the reference forms it.
+        const double q = static_cast<double>(static_cast<Extended>(re2) + im2);
+        if (!(q < 0x1p62))
+            return std::nullopt;
+        const auto t = static_cast<std::int64_t>(q);
+        const double remainder = static_cast<double>(t % Mul32(n, n)) + (q - static_cast<double>(t));
+        return static_cast<TColor>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(
+            static_cast<std::int64_t>(static_cast<Extended>(remainder) + b))));
+    }
+    case 3:
+        return std::nullopt;
+    case 4:
+        return Add32(n, b);
+    case 5:
+        return Add32(Mul32(n, n), b);
+    case 6:
+        return Add32(Mul32(Mul32(n, n), n), b);
+    default:
+        r = TruncatedRemainder(s, n);
+        return r ? std::optional<TColor>(Add32(*r, b)) : std::nullopt;
+    }
 }
 
 int QuantityKind(std::int8_t formula) { return formula >= 0 && formula <= 6 ? 0 : formula <= 8 && formula >= 7 ? 1 : 2; }
@@ -127,6 +183,8 @@ private:
         const float re2 = static_cast<float>(static_cast<double>(re) * re);
         const float im2 = static_cast<float>(static_cast<double>(im) * im);
         const double s = static_cast<double>(static_cast<Extended>(re) + im);
+        if (const auto v = QuickColour(f_.FormulaIndex, n, re2, im2, s, f_.BaseColor))
+            return *v;
         return ComputeFormula(f_.FormulaIndex, n, re2, im2, s, f_.BaseColor).v;
     }
 

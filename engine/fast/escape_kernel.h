@@ -4,19 +4,21 @@
 //
 // Exactness filter. The reference computes each narrowed value of a step in
 // extended precision: re = single((zr^2 - zi^2) + cr), im = single(2 zr zi + ci)
-// and the escape quantity q = single(sum of squares). The squares and
+// and the escape quantity q = single(a sum of squares). The squares and
 // products of floats are exact in double as in extended (48 significant
-// bits), so only the sums round differently. With a = zr^2, b = zi^2, the
-// double result d of (a - b) + cr is within 2^-52 (a + b + |cr|) of the exact
-// sum, and the extended one within 2^-63 of it; computing d +- e in double
-// adds at most 2^-53 |d| more. So the interval d +- e with
-// e = 2^-50 (a + b + |cr|) + 2^-1022 surely holds the extended result (the
-// absolute term covers subnormal doubles). Rounding to nearest float is
-// monotonic: when both ends of the interval round to the same float, the
-// extended result rounds to it too, and the double result is exact. When they
-// differ (a result within about 2^-26 ulp of a rounding boundary between two
-// floats), or when a value overflows, the point is marked for the reference
-// arithmetic. The same bound serves im (a = |2 zr zi|, b = 0) and q.
+// bits), so only the sums round, and one rounding to nearest errs by at most
+// half an ulp of its own result: 2^-53 of it in double, 2^-64 in extended.
+// re rounds twice, t = zr^2 - zi^2 and then t + cr = d, so the double d lies
+// within 2^-53 (|t| + |d|) of the exact value and the extended result within
+// 2^-64 (|t| + |d|); im and q round once. Computing d +- e in double adds at
+// most 2^-53 |d|. So the interval d +- e with e = 2^-50 (|t| + |d|) + 2^-1022
+// (the absolute term covers subnormal doubles) surely holds the extended
+// result, and likewise for im and q with e = 2^-50 |d| + 2^-1022. Rounding to
+// nearest float is monotonic: when both ends of the interval round to the same
+// float, the extended result rounds to it too, and so does d. When they differ
+// (a result within about 2^-26 of its ulp from a rounding boundary between two
+// floats, or a cancellation that leaves less than that), or when a value
+// overflows, the point is marked for the reference arithmetic.
 #include <cstdint>
 
 struct EscapeRowJob {

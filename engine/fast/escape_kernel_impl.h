@@ -7,16 +7,25 @@
 #error "define ESCAPE_KERNEL_NAME before including this file"
 #endif
 
+#include <immintrin.h>
+
 namespace {
 
 constexpr int Lanes = 4;
 typedef double D __attribute__((vector_size(8 * Lanes)));
 typedef float F __attribute__((vector_size(4 * Lanes)));
 typedef std::int32_t I __attribute__((vector_size(4 * Lanes)));
+typedef std::int64_t L __attribute__((vector_size(8 * Lanes)));
 
+#ifdef __AVX2__
+// GCC splits the generic conversions into halves; one instruction each.
+inline F Narrow(D x) { return reinterpret_cast<F>(_mm256_cvtpd_ps(reinterpret_cast<__m256d>(x))); }
+inline D Widen(F x) { return reinterpret_cast<D>(_mm256_cvtps_pd(reinterpret_cast<__m128>(x))); }
+#else
 inline F Narrow(D x) { return __builtin_convertvector(x, F); }
 inline D Widen(F x) { return __builtin_convertvector(x, D); }
-inline D Abs(D x) { return x < 0 ? -x : x; }
+#endif
+inline D Abs(D x) { return reinterpret_cast<D>(reinterpret_cast<L>(x) & (L{} + INT64_MAX)); }
 
 constexpr double Relative = 0x1p-50;
 constexpr double Absolute = 0x1p-1022;
@@ -46,7 +55,8 @@ struct Lanes4 {
     std::int32_t point[Lanes] = {-1, -1, -1, -1};
 };
 
-void Load(Lanes4& s, int lane, const EscapeRowJob& job, std::int32_t point)
+// Inlined so that the lanes can stay in registers.
+__attribute__((always_inline)) inline void Load(Lanes4& s, int lane, const EscapeRowJob& job, std::int32_t point)
 {
     s.point[lane] = point;
     s.n[lane] = 0;
@@ -84,8 +94,9 @@ void Run(const EscapeRowJob& job)
         const D a = s.zr * s.zr, b = s.zi * s.zi;
         const D p = (s.zr + s.zr) * s.zi;
         I uncertain{};
-        const F re = NarrowChecked((a - b) + s.cr, (a + b + Abs(s.cr)) * Relative + Absolute, uncertain);
-        const F im = NarrowChecked(p + s.ci, (Abs(p) + Abs(s.ci)) * Relative + Absolute, uncertain);
+        const D t = a - b, reSum = t + s.cr, imSum = p + s.ci;
+        const F re = NarrowChecked(reSum, (Abs(t) + Abs(reSum)) * Relative + Absolute, uncertain);
+        const F im = NarrowChecked(imSum, Abs(imSum) * Relative + Absolute, uncertain);
         const D reD = Widen(re), imD = Widen(im);
         const D re2 = Widen(Narrow(reD * reD)), im2 = Widen(Narrow(imD * imD));
         const D qD = Quantity<Kind>(re2, im2);
@@ -95,7 +106,7 @@ void Run(const EscapeRowJob& job)
         const I finished = uncertain | escaped | (s.n >= maxIterations);
         s.zr = reD;
         s.zi = imD;
-        if ((finished[0] | finished[1] | finished[2] | finished[3]) == 0)
+        if (_mm_movemask_ps(reinterpret_cast<__m128>(finished)) == 0)
             continue;
         for (int lane = 0; lane < Lanes; ++lane) {
             if (!finished[lane] || s.point[lane] < 0)
