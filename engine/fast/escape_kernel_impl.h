@@ -30,13 +30,33 @@ inline D Abs(D x) { return reinterpret_cast<D>(reinterpret_cast<L>(x) & (L{} + I
 constexpr double Relative = 0x1p-50;
 constexpr double Absolute = 0x1p-1022;
 
-// The narrowed value of d, and whether the narrowing is certain: both ends of
-// d +- e round to the same float.
-inline F NarrowChecked(D d, D e, I& uncertain)
+// The rounding error of d = x + y, exactly (Knuth's two-sum): x + y = d + error.
+inline D SumError(D x, D y, D d)
 {
-    uncertain |= Narrow(d - e) != Narrow(d + e);
-    return Narrow(d);
+    const D yPart = d - x;
+    return (x - (d - yPart)) + (y - yPart);
 }
+
+// Whether a double lies exactly halfway between two floats (the low 29 bits
+// of its significand are 1 followed by zeros), or so close to zero that
+// floats are subnormal there.
+inline L Ambiguous(D d)
+{
+    const L bits = reinterpret_cast<L>(d);
+    const L halfway = (bits & 0x1FFFFFFF) == 0x10000000;
+    return halfway | (Abs(d) < 0x1p-126);
+}
+
+// Whether a sum d that rounded once, off the exact sum by `error`, might
+// round to another float than the exact or the extended sum. It errs by at
+// most half its own ulp, so it lies on the same side of every halfway point
+// between floats as the exact sum (and as the extended sum, which errs far
+// less), unless it lands on one.
+inline L UncertainSum(D d, D error) { return (error != 0) & Ambiguous(d); }
+
+// For a sum that rounded twice, off the extended result by at most e: the
+// whole interval d +- e must round to one float.
+inline I UncertainInterval(D d, D e) { return Narrow(d - e) != Narrow(d + e); }
 
 template <int Kind>
 inline D Quantity(D re2, D im2)
@@ -47,6 +67,18 @@ inline D Quantity(D re2, D im2)
         return re2 * re2 + im2;
     else
         return re2 + im2;
+}
+
+// The rounding error of the one sum in Quantity (its products are exact).
+template <int Kind>
+inline D QuantityError(D re2, D im2, D q)
+{
+    if constexpr (Kind == 0)
+        return SumError(re2 * re2, im2 * im2, q);
+    else if constexpr (Kind == 1)
+        return SumError(re2 * re2, im2, q);
+    else
+        return SumError(re2, im2, q);
 }
 
 struct Lanes4 {
@@ -93,14 +125,28 @@ void Run(const EscapeRowJob& job)
         s.n += 1;
         const D a = s.zr * s.zr, b = s.zi * s.zi;
         const D p = (s.zr + s.zr) * s.zi;
-        I uncertain{};
         const D t = a - b, reSum = t + s.cr, imSum = p + s.ci;
-        const F re = NarrowChecked(reSum, (Abs(t) + Abs(reSum)) * Relative + Absolute, uncertain);
-        const F im = NarrowChecked(imSum, Abs(imSum) * Relative + Absolute, uncertain);
+        const F re = Narrow(reSum), im = Narrow(imSum);
         const D reD = Widen(re), imD = Widen(im);
         const D re2 = Widen(Narrow(reD * reD)), im2 = Widen(Narrow(imD * imD));
         const D qD = Quantity<Kind>(re2, im2);
-        const F q = NarrowChecked(qD, qD * Relative + Absolute, uncertain);
+        const F q = Narrow(qD);
+        // First the quick bound, which also flags results that are merely
+        // near a halfway point; then, for the rare lanes it flags, the exact
+        // rounding errors.
+        const D reBound = (Abs(t) + Abs(reSum)) * Relative + Absolute;
+        I uncertain = UncertainInterval(reSum, reBound) | UncertainInterval(imSum, Abs(imSum) * Relative + Absolute) |
+                      UncertainInterval(qD, qD * Relative + Absolute);
+        if (_mm_movemask_ps(reinterpret_cast<__m128>(uncertain)) != 0) [[unlikely]] {
+            // re rounds at t = a - b (unless the difference fits a double)
+            // and at t + cr; im and q round once.
+            const L twice = SumError(a, -b, t) != 0;
+            L exact = ~twice & UncertainSum(reSum, SumError(t, s.cr, reSum));
+            exact |= UncertainSum(imSum, SumError(p, s.ci, imSum));
+            exact |= UncertainSum(qD, QuantityError<Kind>(re2, im2, qD));
+            uncertain &= __builtin_convertvector(exact, I) |
+                         (UncertainInterval(reSum, reBound) & __builtin_convertvector(twice, I));
+        }
         uncertain |= ~(q < infinity); // an overflow, or NaN from an overflowed start value
         const I escaped = q >= escapeAt;
         const I finished = uncertain | escaped | (s.n >= maxIterations);
