@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build configure deps sanitize clean
+.PHONY: run test build configure deps sanitize fuzz clean
 
 run: build
 	@bash scripts/run.sh "$(BUILD)"
@@ -25,5 +25,17 @@ sanitize: deps
 	cmake --build build-asan -j$(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j$(JOBS)
 
+# The JPEG decoder under libFuzzer (clang), for FUZZ_SECONDS; new inputs go
+# to fuzz-out/, crashes to crash-* files. CI only replays the seed corpus.
+FUZZ_SECONDS ?= 1800
+fuzz:
+	@bash scripts/install-deps.sh clang libclang-rt-14-dev
+	@test -f build-fuzz/build.ninja || cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DONDULIX_FUZZ=ON -DBUILD_TESTING=OFF
+	cmake --build build-fuzz --target jpeg_decode_fuzzer
+	mkdir -p fuzz-out
+	build-fuzz/fuzz/jpeg_decode_fuzzer -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=10 \
+		-print_final_stats=1 fuzz-out fuzz/corpus/jpeg
+
 clean:
-	rm -rf "$(BUILD)" build-asan
+	rm -rf "$(BUILD)" build-asan build-fuzz

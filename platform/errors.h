@@ -41,3 +41,41 @@ class RangeError : public AppError {
 public:
     using AppError::AppError;
 };
+
+// A file that cannot be opened for reading; the message names the file.
+class FileOpenError : public AppError {
+public:
+    explicit FileOpenError(const std::string& fileName)
+        : AppError("Impossible d'ouvrir le fichier " + fileName) {}
+};
+
+// A file that cannot be created or written; the message names the file.
+class FileCreateError : public AppError {
+public:
+    explicit FileCreateError(const std::string& fileName)
+        : AppError("Impossible de créer le fichier " + fileName) {}
+};
+
+// A fatal error of libjpeg, with its message code.
+class JpegError : public AppError {
+public:
+    explicit JpegError(int code) : AppError("Erreur JPEG #" + std::to_string(code)), code_(code) {}
+    int Code() const { return code_; }
+
+private:
+    int code_;
+};
+
+// A JPEG picture that we refuse to decode although libjpeg could try: too large,
+// too many scans, or colours that we cannot show.
+class JpegRefusedError : public AppError {
+public:
+    using AppError::AppError;
+};
+
+// A confirmed file name whose extension is neither .jpg nor .jpeg.
+class JpegNameError : public AppError {
+public:
+    explicit JpegNameError(const std::string& fileName)
+        : AppError("Le fichier " + fileName + " n'est pas une image JPEG (extensions .jpg ou .jpeg)") {}
+};

@@ -1,5 +1,8 @@
 #include "tools/image_writer.h"
 
+#include "platform/errors.h"
+#include "platform/jpeg_codec.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csetjmp>
@@ -167,6 +170,8 @@ std::optional<ImageFormat> FormatForPath(std::string_view path)
         return ImageFormat::Png;
     if (extension == "ppm")
         return ImageFormat::Ppm;
+    if (extension == "jpg" || extension == "jpeg")
+        return ImageFormat::Jpeg;
     return std::nullopt;
 }
 
@@ -178,6 +183,13 @@ void WriteImage(const TBitmap& bitmap, const std::string& path, ImageFormat form
         return;
     case ImageFormat::Ppm:
         WritePpm(bitmap, path);
+        return;
+    case ImageFormat::Jpeg:
+        try {
+            SaveJpegFile(path, bitmap);
+        } catch (const AppError& error) {
+            throw ImageWriteError(error.what());
+        }
         return;
     }
 }

@@ -3,9 +3,9 @@
 //
 // The renderer writes PNG through libpng rather than through Qt's image
 // classes: it stays free of Qt and of any display, and libpng is small. PPM
-// (binary P6) needs no library at all. JPEG will come through the platform's
-// codec, as the program's own save command writes it; FormatForPath is the one
-// place that maps a file name to a format.
+// (binary P6) needs no library at all. JPEG goes through the platform's codec,
+// exactly as the program's own save command writes it; FormatForPath is the
+// one place that maps a file name to a format.
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -13,7 +13,7 @@
 
 #include "platform/bitmap.h"
 
-enum class ImageFormat { Png, Ppm };
+enum class ImageFormat { Png, Ppm, Jpeg };
 
 // The format that the extension of `path` names (letter case ignored), or
 // nothing for an extension the renderer cannot write.

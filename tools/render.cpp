@@ -9,6 +9,7 @@
 
 #include "engine/parameters.h"
 #include "platform/errors.h"
+#include "platform/jpeg_codec.h"
 
 namespace {
 
@@ -88,11 +89,16 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
         fractal.Control.Reference = options.Reference;
         fractal.Control.Threads = options.Threads;
         try {
-            StoreParameters(fractal, options);
+            if (options.Load)
+                LoadJpegFile(*options.Load, bitmap);
+            if (options.Draws)
+                StoreParameters(fractal, options);
         } catch (const AppError& error) {
             Report(err, error.what());
             return ExitFailure;
         }
+        if (!options.Draws)
+            break;
         const auto start = std::chrono::steady_clock::now();
         try {
             Draw(fractal, options.Kind);
@@ -110,7 +116,7 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
         Report(err, error.what());
         return ExitFailure;
     }
-    if (options.Verbose)
+    if (options.Verbose && options.Draws)
         Describe(out, fractal, options, seconds);
     return status;
 }

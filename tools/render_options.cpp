@@ -8,7 +8,7 @@
 namespace {
 
 enum class Opt {
-    Output, Size, BaseColor, Verbose, Help, Reference, Threads, Repeat,
+    Output, Size, BaseColor, Verbose, Help, Reference, Threads, Repeat, Load,
     Zoom, Bound, Re, Im, OffsetX, OffsetY, Formula,
     Warmup, Iterations, InitialX, BaseX, BaseY, StretchX, StretchY,
     Count
@@ -34,6 +34,7 @@ constexpr std::array<OptionSpec, static_cast<std::size_t>(Opt::Count)> Options{{
     {"--reference", "", Opt::Reference, ForAll, false},
     {"--threads", "", Opt::Threads, ForAll, true},
     {"--repeat", "", Opt::Repeat, ForAll, true},
+    {"--load", "", Opt::Load, ForAll, true},
     {"--zoom", "", Opt::Zoom, ForEscapeTime, true},
     {"--bound", "", Opt::Bound, ForEscapeTime, true},
     {"--re", "", Opt::Re, ForEscapeTime, true},
@@ -180,7 +181,7 @@ std::optional<UsageError> ReadOutput(const RawCommandLine& raw, RenderOptions& o
         return UsageError{"no output file: give -o FILE"};
     const auto format = FormatForPath(*raw[Opt::Output]);
     if (!format)
-        return UsageError{"cannot write " + Quote(*raw[Opt::Output]) + ": the file name must end in .png or .ppm"};
+        return UsageError{"cannot write " + Quote(*raw[Opt::Output]) + ": the file name must end in .png, .ppm, .jpg or .jpeg"};
     options.Output = std::string(*raw[Opt::Output]);
     options.Format = *format;
     return std::nullopt;
@@ -225,8 +226,27 @@ std::optional<UsageError> ReadValues(const RawCommandLine& raw, RenderOptions& o
     return std::nullopt;
 }
 
+// --load FILE -o COPY without a fractal: only the options for every fractal.
+ParsedCommandLine BuildCopy(const RawCommandLine& raw)
+{
+    RenderOptions options;
+    options.Draws = false;
+    for (const OptionSpec& spec : Options)
+        if (raw[spec.Id] && spec.AppliesTo != ForAll)
+            return UsageError{"option " + std::string(spec.Name) + " needs a fractal"};
+    if (auto error = ReadOutput(raw, options))
+        return *error;
+    if (auto error = ReadValues(raw, options))
+        return *error;
+    options.Load = std::string(*raw[Opt::Load]);
+    options.Verbose = raw[Opt::Verbose].has_value();
+    return options;
+}
+
 ParsedCommandLine Build(const RawCommandLine& raw)
 {
+    if (!raw.Fractal && raw[Opt::Load] && !raw[Opt::Load]->empty())
+        return BuildCopy(raw);
     if (!raw.Fractal)
         return UsageError{"no fractal given: choose julia, mandelbrot or lyapunov"};
     const auto kind = KindFromName(*raw.Fractal);
@@ -246,6 +266,11 @@ ParsedCommandLine Build(const RawCommandLine& raw)
         ReadEscapeTimeTexts(raw, options);
     options.Verbose = raw[Opt::Verbose].has_value();
     options.Reference = raw[Opt::Reference].has_value();
+    if (const auto& load = raw[Opt::Load]) {
+        if (load->empty())
+            return UsageError{"no picture to load: give --load FILE"};
+        options.Load = std::string(*load);
+    }
     return options;
 }
 

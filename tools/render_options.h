@@ -26,6 +26,10 @@ struct RenderOptions {
     static constexpr std::int32_t MaxSide = 32768;
 
     FractalKind Kind = FractalKind::Julia;
+    // Without a fractal, --load re-encodes the picture and draws nothing.
+    bool Draws = true;
+    // A JPEG picture that the bitmap takes first, as Charger does.
+    std::optional<std::string> Load;
     std::int32_t Width = DefaultWidth;
     std::int32_t Height = DefaultHeight;
     std::string Output;

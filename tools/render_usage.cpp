@@ -19,7 +19,12 @@ std::string CommonOptions()
 {
     return "Options for every fractal:\n"
            "  -o, --output FILE       the image to write; required. The extension picks\n"
-           "                          the format: .png or .ppm (binary P6)\n"
+           "                          the format: .png, .ppm (binary P6), .jpg or .jpeg\n"
+           "                          (as the program saves: baseline, quality 90)\n"
+           "  --load FILE             start from a JPEG picture instead of the white\n"
+           "                          image, as Charger does: the image takes the\n"
+           "                          picture's size, the drawing keeps its area (--size);\n"
+           "                          without a fractal, the picture is written again\n"
            "  --size WxH              image size in pixels (default " +
            std::to_string(RenderOptions::DefaultWidth) + "x" + std::to_string(RenderOptions::DefaultHeight) +
            "); each side\n"
@@ -71,7 +76,8 @@ std::string LyapunovOptions()
 
 std::string RenderSynopsis()
 {
-    return "Usage: ondulix-render julia|mandelbrot|lyapunov [options] -o FILE\n";
+    return "Usage: ondulix-render julia|mandelbrot|lyapunov [options] -o FILE\n"
+           "       ondulix-render --load PICTURE.jpg [--size WxH] -o FILE\n";
 }
 
 std::string RenderUsage()

@@ -11,12 +11,14 @@
 #include "engine/parameters.h"
 #include "platform/errors.h"
 #include "platform/float_env.h"
+#include "platform/jpeg_codec.h"
 #include "ui/ColorTest.h"
 #include "ui/about.h"
 #include "ui/application.h"
 #include "ui/credits.h"
 #include "ui/dialog_form.h"
 #include "ui/information.h"
+#include "ui/picture_dialogs.h"
 #include "ui/window_canvas.h"
 
 TBackGround::TBackGround()
@@ -34,6 +36,8 @@ TBackGround::TBackGround()
     CreateMenu();
 
     ShowModal = [](QDialog& dialog) { return dialog.exec(); };
+    OpenPictureDialog = [this] { return ExecuteOpenPictureDialog(this); };
+    SavePictureDialog = [this] { return ExecuteSavePictureDialog(this); };
     ShowErrorBox = [this](const QString& caption, const QString& text) { ShowStandardErrorBox(this, caption, text); };
 
     RunCommand([this] { FormCreate(); });
@@ -119,16 +123,14 @@ void TBackGround::RedrawImage()
         Canvas->Draw(0, 0, *Bitmap);
 }
 
-// Loading and saving JPEG files are not wired in yet: both commands end with
-// the image redraw, as they will.
 void TBackGround::LoadClick()
 {
-    RunCommand([this] { RedrawImage(); });
+    RunCommand([this] { LoadCommand(); });
 }
 
 void TBackGround::SaveClick()
 {
-    RunCommand([this] { RedrawImage(); });
+    RunCommand([this] { SaveCommand(); });
 }
 
 void TBackGround::ClearClick()
@@ -240,6 +242,47 @@ void TBackGround::ExtraLyapounovCommand()
     }
     RedrawImage();
     SelectBox->ShowAgainAfterExtraLyapounov();
+}
+
+namespace {
+
+// The file that Charger and Sauvegarder act on: .jpg and .jpeg in any case,
+// ".jpg" added to a name without extension; any other name is refused with a
+// message rather than silently ignored.
+std::string PictureFileName(const QString& confirmed)
+{
+    const std::string name = confirmed.toStdString();
+    if (const auto accepted = JpegFileName(name))
+        return *accepted;
+    throw JpegNameError(name);
+}
+
+} // namespace
+
+void TBackGround::LoadCommand()
+{
+    if (!HasEngine())
+        return;
+    const QString confirmed = OpenPictureDialog();
+    if (!confirmed.isEmpty()) {
+        setCursor(Qt::WaitCursor);
+        LoadJpegFile(PictureFileName(confirmed), *Bitmap);
+        unsetCursor();
+    }
+    RedrawImage();
+}
+
+void TBackGround::SaveCommand()
+{
+    if (!HasEngine())
+        return;
+    const QString confirmed = SavePictureDialog();
+    if (!confirmed.isEmpty()) {
+        setCursor(Qt::WaitCursor);
+        SaveJpegFile(PictureFileName(confirmed), *Bitmap);
+        unsetCursor();
+    }
+    RedrawImage();
 }
 
 void TBackGround::FormulaCommand()

@@ -10,6 +10,9 @@
 // Every command but Effacer and Quitter then ends with the image redraw: the
 // whole Bitmap is copied onto the window's canvas at (0, 0), also when the
 // dialog was cancelled. The window repaints from its canvas.
+//
+// Charger replaces Bitmap by a JPEG picture, which keeps the picture's size
+// (the engine keeps its own area); Sauvegarder writes the whole Bitmap.
 #include <QMainWindow>
 #include <functional>
 #include <memory>
@@ -64,6 +67,10 @@ public:
 
     // Shows a dialog modally and returns its modal result.
     std::function<int(QDialog& dialog)> ShowModal;
+    // The file dialogs of Charger and Sauvegarder: the confirmed name, or an
+    // empty text when the dialog was closed.
+    std::function<QString()> OpenPictureDialog;
+    std::function<QString()> SavePictureDialog;
     // The standard error box: the application title and the message.
     std::function<void(const QString& caption, const QString& text)> ShowErrorBox;
 
@@ -75,6 +82,8 @@ private:
     void LyapounovCommand();
     void ExtraLyapounovCommand();
     void FormulaCommand();
+    void LoadCommand();
+    void SaveCommand();
     void RedrawImage();
     bool HasEngine() const { return Fractal && Bitmap; }
 };

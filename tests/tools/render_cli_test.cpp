@@ -60,6 +60,54 @@ TEST(RenderCli, WritesPpm)
     EXPECT_EQ(content.size(), 11u + 4 * 2 * 3);
 }
 
+TEST(RenderCli, JpegOutAndInAsTheProgramSavesAndLoads)
+{
+    TempDir dir;
+    ASSERT_EQ(RunRenderer(dir, {"julia", "--size", "41x31", "--zoom", "15", "-o", "j.jpg"}).ExitStatus, 0);
+    const std::string jpeg = ReadWholeFile(dir.File("j.jpg"));
+    ASSERT_GE(jpeg.size(), 4u);
+    EXPECT_EQ(jpeg.substr(0, 2), "\xFF\xD8");
+
+    // Re-encoding a picture, with no fractal.
+    CommandResult run = RunRenderer(dir, {"--load", "j.jpg", "-o", "copy.png"});
+    EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+    const auto copy = ReadRgbPng(dir.File("copy.png"));
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_EQ(copy->Width, 41);
+    EXPECT_EQ(copy->Height, 31);
+
+    // Drawing over a loaded picture: the image keeps the picture's size and
+    // the drawing its own area; beyond the area the picture stays.
+    run = RunRenderer(dir, {"mandelbrot", "--load", "j.jpg", "--size", "21x11", "--bound", "46341", "--formula", "4",
+                            "-o", "m.png"});
+    EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+    const auto drawn = ReadRgbPng(dir.File("m.png"));
+    ASSERT_TRUE(drawn.has_value());
+    EXPECT_EQ(drawn->Width, 41);
+    EXPECT_EQ(drawn->Height, 31);
+    // A negative squared bound: every point escapes at once with B + 1 = 256.
+    EXPECT_EQ(drawn->Pixel(5, 5), 0x00000100u);
+    EXPECT_EQ(drawn->Pixel(30, 25), copy->Pixel(30, 25));
+}
+
+TEST(RenderCli, LoadErrorsWriteNothing)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.File("folder.jpg"));
+    const struct {
+        std::string file, message;
+    } cases[] = {
+        {"missing.jpg", "Impossible d'ouvrir le fichier missing.jpg"},
+        {"folder.jpg", "Impossible d'ouvrir le fichier folder.jpg"},
+    };
+    for (const auto& c : cases) {
+        const CommandResult run = RunRenderer(dir, {"julia", "--load", c.file, "-o", "j.png"});
+        EXPECT_EQ(run.ExitStatus, 1) << c.file;
+        EXPECT_TRUE(Contains(run.Err, c.message)) << run.Err;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("j.png")));
+    }
+}
+
 TEST(RenderCli, OverflowWritesTheWhiteImageAndFails)
 {
     TempDir dir;
@@ -132,7 +180,7 @@ TEST(RenderCli, BadCommandLinesExitTwo)
         {"julia", "-o", "x.png", "--zoom"},
         {"julia", "--warmup", "3", "-o", "x.png"},
         {"julia", "--size", "0x0", "-o", "x.png"},
-        {"julia", "-o", "x.jpg"},
+        {"julia", "-o", "x.gif"},
         {"julia", "--formula", "Racine", "-o", "x.png"},
         {"julia", "-o", "x.png", std::string("\xFF\xFE", 2)},
     };

@@ -64,6 +64,8 @@ void ExpectSame(const RenderOptions& got, const RenderOptions& want)
     EXPECT_EQ(got.Reference, want.Reference);
     EXPECT_EQ(got.Threads, want.Threads);
     EXPECT_EQ(got.Repeat, want.Repeat);
+    EXPECT_EQ(got.Load, want.Load);
+    EXPECT_EQ(got.Draws, want.Draws);
 }
 
 struct GoodLine {
@@ -120,6 +122,12 @@ const GoodLine GoodLines[] = {
      FractalKind::Lyapunov,
      [](RenderOptions& o) { o.Rates = LyapunovRateTexts{"0,25", "2", "3", "1,1", "1,2"}; }},
     {"Verbose", {"julia", "--verbose", "-o", "out.png"}, FractalKind::Julia, [](RenderOptions& o) { o.Verbose = true; }},
+    {"Jpeg", {"mandelbrot", "--load", "in.jpg", "-o", "out.JPEG"}, FractalKind::Mandelbrot,
+     [](RenderOptions& o) {
+         o.Load = "in.jpg";
+         o.Output = "out.JPEG";
+         o.Format = ImageFormat::Jpeg;
+     }},
     {"Timing", {"lyapunov", "--reference", "--threads", "2", "--repeat=5", "-o", "out.png"}, FractalKind::Lyapunov,
      [](RenderOptions& o) {
          o.Reference = true;
@@ -179,10 +187,12 @@ const BadLine BadLines[] = {
     {"RateForMandelbrot", {"mandelbrot", "--stretch-y", "1", "-o", "out.png"}, "--stretch-y does not apply to mandelbrot"},
     {"ZoomForLyapunov", {"lyapunov", "--zoom", "3", "-o", "out.png"}, "--zoom does not apply to lyapunov"},
     {"FormulaForLyapunov", {"lyapunov", "--formula", "3", "-o", "out.png"}, "--formula does not apply to lyapunov"},
-    {"JpegNotYet", {"julia", "-o", "out.jpg"}, "must end in .png or .ppm"},
-    {"NoExtension", {"julia", "-o", "out"}, "must end in .png or .ppm"},
-    {"ExtensionOfFolderOnly", {"julia", "-o", "dir.png/out"}, "must end in .png or .ppm"},
-    {"HiddenFileWithoutExtension", {"julia", "-o", ".png"}, "must end in .png or .ppm"},
+    {"OtherExtension", {"julia", "-o", "out.gif"}, "must end in .png, .ppm, .jpg or .jpeg"},
+    {"NoExtension", {"julia", "-o", "out"}, "must end in .png, .ppm, .jpg or .jpeg"},
+    {"ExtensionOfFolderOnly", {"julia", "-o", "dir.png/out"}, "must end in .png, .ppm, .jpg or .jpeg"},
+    {"HiddenFileWithoutExtension", {"julia", "-o", ".png"}, "must end in .png, .ppm, .jpg or .jpeg"},
+    {"CopyWithFractalOption", {"--load", "in.jpg", "--zoom", "3", "-o", "out.jpg"}, "--zoom needs a fractal"},
+    {"EmptyLoad", {"julia", "--load=", "-o", "out.jpg"}, "no picture to load"},
     {"ZeroSize", {"julia", "--size", "0x3", "-o", "out.png"}, "bad size '0x3'"},
     {"NegativeSize", {"julia", "--size", "-5x3", "-o", "out.png"}, "bad size"},
     {"SideTooLarge", {"julia", "--size", "32769x1", "-o", "out.png"}, "bad size"},

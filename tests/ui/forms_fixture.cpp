@@ -54,6 +54,8 @@ FormsTest::FormsTest()
     Main().ShowErrorBox = [this](const QString& caption, const QString& text) {
         errors.push_back({caption, text, Main().cursor().shape()});
     };
+    Main().OpenPictureDialog = [this] { return openChoice; };
+    Main().SavePictureDialog = [this] { return saveChoice; };
     Select().ExecuteColorDialog = [this](const QColor& initial, QWidget*) {
         colorDialogSeeds.push_back(initial);
         return colorChoice;

@@ -70,6 +70,8 @@ protected:
     std::vector<ErrorBoxShown> errors;    // what the error box was given
     std::vector<QColor> colorDialogSeeds; // the colours the colour dialog opened on
     std::optional<QColor> colorChoice;    // the colour dialog's answer; empty: cancelled
+    QString openChoice;                   // the open and save dialogs' answers; empty: closed
+    QString saveChoice;
 
 private:
     int ShowModal(QDialog& dialog);
