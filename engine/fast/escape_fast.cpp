@@ -3,14 +3,14 @@
 // The first point of the scan is drawn by the reference arithmetic on the
 // calling thread, so that whatever it does to the invalid-operation trap, or
 // the error it raises, is exactly the reference's. The other points are
-// computed row by row on every core with the vector kernel into a buffer of
-// colour values, each point the kernel cannot vouch for being computed by the
-// reference arithmetic on its own. The buffer is then plotted in scan order
-// up to the first point that raised an error (or the first row not done when
-// a stop was asked). Finally the last point plotted and the failing point are
-// drawn again by the reference arithmetic on the engine itself, which leaves
-// the engine's fields and pen, and raises the error, exactly as the reference
-// drawing would.
+// computed row by row on every core with the vector kernel and plotted at
+// once, each point the kernel cannot vouch for being computed by the
+// reference arithmetic on its own. Rows after the first point that raised an
+// error (or after the first row not done when a stop was asked) are then put
+// back as the prologue left them. Finally the last point plotted and the
+// failing point are drawn again by the reference arithmetic on the engine
+// itself, which leaves the engine's fields and pen, and raises the error,
+// exactly as the reference drawing would.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -111,12 +111,12 @@ int QuantityKind(std::int8_t formula) { return formula >= 0 && formula <= 6 ? 0 
 class EscapeDrawing {
 public:
     EscapeDrawing(TFractal& f, bool julia, const ScanGrid& grid)
-        : f_(f), julia_(julia), grid_(grid), columns_(grid.Columns()), rows_(grid.Rows()),
-          colours_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_)), failure_(INT64_MAX)
+        : f_(f), julia_(julia), grid_(grid), columns_(grid.Columns()), rows_(grid.Rows()), failure_(INT64_MAX)
     {
         columnValues_.resize(static_cast<std::size_t>(columns_));
         for (std::int32_t c = 0; c < columns_; ++c)
             columnValues_[static_cast<std::size_t>(c)] = Quotient(grid.X(c), f.Zoom);
+        KeepPixelsBeyondTheArea();
     }
 
     void Draw()
@@ -135,7 +135,7 @@ public:
         const std::int64_t failure = failure_.load();
         const std::int64_t stop = std::int64_t{doneRows} * columns_;
         const std::int64_t limit = std::min(failure, stop);
-        Plot(1, limit);
+        Unplot(pool, std::max<std::int64_t>(limit, 1));
         if (failure <= stop) {
             FinishAfterFailure(point, failure);
         } else if (doneRows < rows_) {
@@ -149,6 +149,9 @@ public:
     }
 
 private:
+    // Each row is plotted as soon as it is computed, each thread on its own
+    // rows; a row that should not have been drawn (after an error or a stop)
+    // is put back afterwards.
     void Row(RowPool& pool, std::int32_t k)
     {
         thread_local std::vector<std::int32_t> iterations;
@@ -163,18 +166,61 @@ private:
                                iterations.data(),    re.data(),        im.data()};
         ChooseKernel()(job);
 
-        const std::int64_t first = std::int64_t{k} * columns_;
+        const std::int32_t py = grid_.PixelRow(k);
         for (std::int32_t c = 0; c < columns_; ++c) {
             const std::size_t i = static_cast<std::size_t>(c);
             TColor colour = clBlack;
             if (iterations[i] > 0)
                 colour = EscapedColour(iterations[i], re[i], im[i]);
             else if (iterations[i] < 0 && !ReferenceColour(k, c, colour)) {
-                RecordFailure(first + c);
+                RecordFailure(std::int64_t{k} * columns_ + c);
                 pool.LowerSkipFrom(k + 1);
                 return;
             }
-            colours_[static_cast<std::size_t>(first + c)] = colour;
+            f_.Canvas->SetPixel(c, py, colour);
+        }
+    }
+
+    // The grid reaches one column and one row beyond an even-sized area,
+    // where the bitmap may hold a loaded picture that the prologue did not
+    // whiten; those pixels are kept so that an undrawn point can be put back
+    // (-1: outside the bitmap, or inside the area).
+    void KeepPixelsBeyondTheArea()
+    {
+        const std::int32_t lastColumn = columns_ - 1, lastRow = grid_.PixelRow(0);
+        keptColumn_.assign(static_cast<std::size_t>(rows_), -1);
+        keptRow_.assign(static_cast<std::size_t>(columns_), -1);
+        if (lastColumn >= f_.Width)
+            for (std::int32_t py = 0; py < rows_; ++py)
+                keptColumn_[static_cast<std::size_t>(py)] = f_.Canvas->GetPixel(lastColumn, py);
+        if (lastRow >= f_.Height)
+            for (std::int32_t c = 0; c < columns_; ++c)
+                keptRow_[static_cast<std::size_t>(c)] = f_.Canvas->GetPixel(c, lastRow);
+    }
+
+    TColor Unplotted(std::int32_t c, std::int32_t py) const
+    {
+        if (c < f_.Width && py < f_.Height)
+            return clWhite;
+        return py >= f_.Height ? keptRow_[static_cast<std::size_t>(c)] : keptColumn_[static_cast<std::size_t>(py)];
+    }
+
+    // Puts back the pixels of the points from `from` on, in rows already
+    // plotted: white inside the area, as the prologue left them, the kept
+    // pixel beyond it.
+    void Unplot(const RowPool& pool, std::int64_t from)
+    {
+        const std::int64_t end = std::int64_t{rows_} * columns_;
+        for (std::int64_t p = from; p < end; ++p) {
+            const auto k = static_cast<std::int32_t>(p / columns_);
+            if (!pool.Done(k)) {
+                p = std::int64_t{k + 1} * columns_ - 1;
+                continue;
+            }
+            const auto c = static_cast<std::int32_t>(p % columns_);
+            const std::int32_t py = grid_.PixelRow(k);
+            if (const TColor colour = Unplotted(c, py); colour >= 0)
+                f_.Canvas->SetPixel(c, py, colour);
         }
     }
 
@@ -213,15 +259,6 @@ private:
         }
     }
 
-    void Plot(std::int64_t from, std::int64_t to)
-    {
-        for (std::int64_t p = from; p < to; ++p) {
-            const auto k = static_cast<std::int32_t>(p / columns_);
-            const auto c = static_cast<std::int32_t>(p % columns_);
-            f_.Canvas->SetPixel(c, grid_.PixelRow(k), colours_[static_cast<std::size_t>(p)]);
-        }
-    }
-
     void Redraw(PointFunction point, std::int64_t p)
     {
         point(f_, grid_, static_cast<std::int32_t>(p / columns_), static_cast<std::int32_t>(p % columns_));
@@ -254,7 +291,8 @@ private:
     std::int32_t columns_;
     std::int32_t rows_;
     std::vector<float> columnValues_;
-    std::vector<TColor> colours_;
+    std::vector<TColor> keptColumn_; // by pixel row
+    std::vector<TColor> keptRow_;    // by column
     std::atomic<std::int64_t> failure_;
 };
 

@@ -261,3 +261,31 @@ TEST(FastPath, StopEndsBetweenRowsKeepingFinishedRows)
                 ASSERT_EQ(e.Pixel(x, y) != 0x00FFFFFF, y >= 49 - drawnRows) << x << "," << y;
     }
 }
+
+TEST(FastPath, PointsAfterAnErrorLeaveALoadedPictureAsItWas)
+{
+    // An even 64 x 48 area on a larger bitmap holding a picture: the grid's
+    // extra column and row land on the picture, and a drawing cut short by an
+    // overflow must leave every pixel after the failing point as it was.
+    std::vector<TPixel> outcome[2];
+    for (bool reference : {true, false}) {
+        BoundEngine e(70, 52, 64, 48);
+        for (std::int32_t y = 0; y < 52; ++y)
+            for (std::int32_t x = 0; x < 70; ++x)
+                e.bitmap->ScanLine(y)[x] = static_cast<TPixel>(x * 3 + y * 1000);
+        TFractal& f = e.fractal;
+        // C reaches 4e9 at the left edge; the rows from the bottom go from
+        // imaginary parts of 2e9 up to 8e9, and the tenth overflows.
+        f.Zoom = 8e-9f;
+        f.OffsetY = -40;
+        f.EscapeBound = 40000;
+        f.Control.Reference = reference;
+        f.Control.Threads = 2;
+        EXPECT_THROW(f.DrawMandelbrot(), FloatOverflowError);
+        outcome[reference] = e.bitmap->Pixels();
+        EXPECT_EQ(e.bitmap->ScanLine(0)[64], 64u * 3); // the extra column, after the cut: the picture
+        EXPECT_EQ(e.bitmap->ScanLine(10)[10], 0x00FFFFFFu); // inside the area, after the cut: white
+        EXPECT_NE(e.bitmap->ScanLine(47)[64], 64u * 3 + 47000); // the bottom rows are drawn
+    }
+    EXPECT_EQ(outcome[0], outcome[1]);
+}
