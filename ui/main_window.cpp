@@ -259,30 +259,30 @@ std::string PictureFileName(const QString& confirmed)
 
 } // namespace
 
-void TBackGround::LoadCommand()
+// Charger and Sauvegarder: the file dialog, then, for a confirmed name, the
+// load or save; the image redraw in either case.
+void TBackGround::PictureCommand(const std::function<QString()>& dialog,
+                                 const std::function<void(const std::string& name)>& act)
 {
     if (!HasEngine())
         return;
-    const QString confirmed = OpenPictureDialog();
+    const QString confirmed = dialog();
     if (!confirmed.isEmpty()) {
         setCursor(Qt::WaitCursor);
-        LoadJpegFile(PictureFileName(confirmed), *Bitmap);
+        act(PictureFileName(confirmed));
         unsetCursor();
     }
     RedrawImage();
 }
 
+void TBackGround::LoadCommand()
+{
+    PictureCommand(OpenPictureDialog, [this](const std::string& name) { LoadJpegFile(name, *Bitmap); });
+}
+
 void TBackGround::SaveCommand()
 {
-    if (!HasEngine())
-        return;
-    const QString confirmed = SavePictureDialog();
-    if (!confirmed.isEmpty()) {
-        setCursor(Qt::WaitCursor);
-        SaveJpegFile(PictureFileName(confirmed), *Bitmap);
-        unsetCursor();
-    }
-    RedrawImage();
+    PictureCommand(SavePictureDialog, [this](const std::string& name) { SaveJpegFile(name, *Bitmap); });
 }
 
 void TBackGround::FormulaCommand()

@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/fractal.h"
 #include "platform/bitmap.h"
@@ -84,6 +85,8 @@ private:
     void FormulaCommand();
     void LoadCommand();
     void SaveCommand();
+    void PictureCommand(const std::function<QString()>& dialog,
+                        const std::function<void(const std::string& name)>& act);
     void RedrawImage();
     bool HasEngine() const { return Fractal && Bitmap; }
 };
