@@ -8,7 +8,7 @@ packages=(
   g++ make cmake ninja-build pkg-config
   qt6-base-dev qt6-translations-l10n libgl-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs libpng-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev locales
   "$@"
 )
 
