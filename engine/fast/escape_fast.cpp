@@ -315,14 +315,14 @@ void FastEscapeDrawing(TFractal& f, bool julia)
 
 void FastDrawJulia(TFractal& f)
 {
-    if (f.Control.Reference || NeedsReference(f, true))
+    if (NeedsReference(f, true))
         return f.DrawJuliaReference();
     FastEscapeDrawing(f, true);
 }
 
 void FastDrawMandelbrot(TFractal& f)
 {
-    if (f.Control.Reference || NeedsReference(f, false))
+    if (NeedsReference(f, false))
         return f.DrawMandelbrotReference();
     FastEscapeDrawing(f, false);
 }

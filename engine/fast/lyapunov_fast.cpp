@@ -153,7 +153,7 @@ bool NeedsReference(const TFractal& f)
 {
     // Counts of 0 or less make no exponent steps (0 / 0, or 0 / N): the
     // reference handles them; so do small drawings.
-    return f.Control.Reference || f.ExponentIterations <= 0 || std::int64_t{f.Width} * f.Height < 64;
+    return f.ExponentIterations <= 0 || std::int64_t{f.Width} * f.Height < 64;
 }
 
 } // namespace
