@@ -7,46 +7,44 @@
 
 #include <cstdint>
 
-#include "engine/fractal.h"
+#include "engine/draw.h"
 #include "engine/parameters.h"
+#include "engine/start_up.h"
 
 namespace {
 
-enum Kind { Julia, Mandelbrot, Lyapunov };
 enum Path { Reference, FastOneThread, FastAllThreads };
 
-void Draw(benchmark::State& state, Kind kind, Path path, std::int32_t width, std::int32_t height)
+void DrawDefault(benchmark::State& state, FractalKind kind, Path path, std::int32_t width, std::int32_t height)
 {
-    TBitmap bitmap(width, height);
+    TBitmap bitmap;
+    DrawControl control;
+    control.Reference = path == Reference;
+    control.Threads = path == FastOneThread ? 1 : 0;
     std::int64_t points = 0;
     for (auto _ : state) {
         TFractal fractal;
-        fractal.Initialize(bitmap.Canvas, 255, width, height);
-        fractal.SetFormula(0);
-        fractal.Control.Reference = path == Reference;
-        fractal.Control.Threads = path == FastOneThread ? 1 : 0;
+        BindAtStart(fractal, bitmap, width, height);
         switch (kind) {
-        case Julia:
+        case FractalKind::Julia:
             StoreEscapeTimeTexts(fractal, JuliaDefaults);
-            fractal.DrawJulia();
             break;
-        case Mandelbrot:
+        case FractalKind::Mandelbrot:
             StoreEscapeTimeTexts(fractal, MandelbrotDefaults);
-            fractal.DrawMandelbrot();
             break;
-        case Lyapunov:
+        case FractalKind::Lyapunov:
             StoreLyapunovCounts(fractal, LyapunovDefaults);
-            fractal.DrawLyapunov();
             break;
         }
+        Draw(fractal, kind, control);
         points += std::int64_t{width} * height;
     }
     state.counters["points/s"] = benchmark::Counter(static_cast<double>(points), benchmark::Counter::kIsRate);
 }
 
-void Register(const char* name, Kind kind, Path path, std::int32_t width, std::int32_t height, int iterations)
+void Register(const char* name, FractalKind kind, Path path, std::int32_t width, std::int32_t height, int iterations)
 {
-    auto* b = benchmark::RegisterBenchmark(name, [=](benchmark::State& s) { Draw(s, kind, path, width, height); });
+    auto* b = benchmark::RegisterBenchmark(name, [=](benchmark::State& s) { DrawDefault(s, kind, path, width, height); });
     b->Unit(benchmark::kMillisecond)->UseRealTime();
     if (iterations > 0)
         b->Iterations(iterations);
@@ -56,21 +54,21 @@ void Register(const char* name, Kind kind, Path path, std::int32_t width, std::i
 
 int main(int argc, char** argv)
 {
-    Register("Julia/default/reference", Julia, Reference, 809, 638, 0);
-    Register("Julia/default/fast-1-thread", Julia, FastOneThread, 809, 638, 0);
-    Register("Julia/default/fast", Julia, FastAllThreads, 809, 638, 0);
-    Register("Mandelbrot/default/reference", Mandelbrot, Reference, 809, 638, 3);
-    Register("Mandelbrot/default/fast-1-thread", Mandelbrot, FastOneThread, 809, 638, 0);
-    Register("Mandelbrot/default/fast", Mandelbrot, FastAllThreads, 809, 638, 0);
-    Register("Lyapunov/default/reference", Lyapunov, Reference, 809, 638, 1);
-    Register("Lyapunov/default/fast-1-thread", Lyapunov, FastOneThread, 809, 638, 2);
-    Register("Lyapunov/default/fast", Lyapunov, FastAllThreads, 809, 638, 3);
-    Register("Julia/3200x2400/fast-1-thread", Julia, FastOneThread, 3200, 2400, 2);
-    Register("Julia/3200x2400/fast", Julia, FastAllThreads, 3200, 2400, 2);
-    Register("Mandelbrot/3200x2400/fast-1-thread", Mandelbrot, FastOneThread, 3200, 2400, 1);
-    Register("Mandelbrot/3200x2400/fast", Mandelbrot, FastAllThreads, 3200, 2400, 1);
-    Register("Lyapunov/3200x2400/fast-1-thread", Lyapunov, FastOneThread, 3200, 2400, 1);
-    Register("Lyapunov/3200x2400/fast", Lyapunov, FastAllThreads, 3200, 2400, 1);
+    Register("Julia/default/reference", FractalKind::Julia, Reference, DesignedWidth, DesignedHeight, 0);
+    Register("Julia/default/fast-1-thread", FractalKind::Julia, FastOneThread, DesignedWidth, DesignedHeight, 0);
+    Register("Julia/default/fast", FractalKind::Julia, FastAllThreads, DesignedWidth, DesignedHeight, 0);
+    Register("Mandelbrot/default/reference", FractalKind::Mandelbrot, Reference, DesignedWidth, DesignedHeight, 3);
+    Register("Mandelbrot/default/fast-1-thread", FractalKind::Mandelbrot, FastOneThread, DesignedWidth, DesignedHeight, 0);
+    Register("Mandelbrot/default/fast", FractalKind::Mandelbrot, FastAllThreads, DesignedWidth, DesignedHeight, 0);
+    Register("Lyapunov/default/reference", FractalKind::Lyapunov, Reference, DesignedWidth, DesignedHeight, 1);
+    Register("Lyapunov/default/fast-1-thread", FractalKind::Lyapunov, FastOneThread, DesignedWidth, DesignedHeight, 2);
+    Register("Lyapunov/default/fast", FractalKind::Lyapunov, FastAllThreads, DesignedWidth, DesignedHeight, 3);
+    Register("Julia/3200x2400/fast-1-thread", FractalKind::Julia, FastOneThread, 3200, 2400, 2);
+    Register("Julia/3200x2400/fast", FractalKind::Julia, FastAllThreads, 3200, 2400, 2);
+    Register("Mandelbrot/3200x2400/fast-1-thread", FractalKind::Mandelbrot, FastOneThread, 3200, 2400, 1);
+    Register("Mandelbrot/3200x2400/fast", FractalKind::Mandelbrot, FastAllThreads, 3200, 2400, 1);
+    Register("Lyapunov/3200x2400/fast-1-thread", FractalKind::Lyapunov, FastOneThread, 3200, 2400, 1);
+    Register("Lyapunov/3200x2400/fast", FractalKind::Lyapunov, FastAllThreads, 3200, 2400, 1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,10 +1,11 @@
 // IteratePoint: the escape-time iteration Z := Z*Z + C.
-#include "engine/colour_formulas.h"
+#include "engine/formulas.h"
 #include "engine/fractal.h"
 #include "platform/float_env.h"
 
 bool TFractal::IteratePoint()
 {
+    const Formula& formula = FormulaFor(FormulaIndex);
     for (std::int32_t n = 1; n <= MaxIterations; ++n) {
         // The squares of float parts are exact in extended precision; the
         // sums round once each, and the new Z is narrowed to float once.
@@ -16,7 +17,7 @@ bool TFractal::IteratePoint()
         ZRe = re;
         ZIm = im;
         const double s = fp::ToDouble(static_cast<Extended>(re) + im);
-        const FormulaStep step = ComputeFormula(FormulaIndex, n, re2, im2, s, BaseColor);
+        const FormulaStep step = ComputeFormula(formula, n, re2, im2, s, BaseColor);
         // A float compared exactly with an integer: both are exact in Extended.
         if (fp::Greater(step.q, EscapeBound)) {
             Canvas->Pen.Color = step.v;

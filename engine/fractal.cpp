@@ -1,6 +1,6 @@
 #include "engine/fractal.h"
 
-#include "engine/fast/fast_draw.h"
+#include "engine/draw.h"
 
 void TFractal::Initialize(TCanvas& canvas, TColor baseColor, std::int32_t width, std::int32_t height)
 {
@@ -14,8 +14,8 @@ void TFractal::SetFormula(std::int8_t formula) { FormulaIndex = formula; }
 
 void TFractal::PlotPixel(std::int32_t x, std::int32_t y) { Canvas->SetPixel(x, y, Canvas->Pen.Color); }
 
-void TFractal::DrawJulia() { Control.Reference ? DrawJuliaReference() : FastDrawJulia(*this); }
+void TFractal::DrawJulia() { Draw(*this, FractalKind::Julia); }
 
-void TFractal::DrawMandelbrot() { Control.Reference ? DrawMandelbrotReference() : FastDrawMandelbrot(*this); }
+void TFractal::DrawMandelbrot() { Draw(*this, FractalKind::Mandelbrot); }
 
-void TFractal::DrawLyapunov() { Control.Reference ? DrawLyapunovReference() : FastDrawLyapunov(*this); }
+void TFractal::DrawLyapunov() { Draw(*this, FractalKind::Lyapunov); }

@@ -13,7 +13,6 @@
 // the rest keeps the white fill, and the fields keep their last values.
 #include <cstdint>
 
-#include "engine/draw_control.h"
 #include "platform/bitmap.h"
 #include "platform/color.h"
 
@@ -24,7 +23,7 @@ public:
     std::int32_t Width = 0;       // columns the drawings cover
     std::int32_t Height = 0;      // rows the drawings cover
     TCanvas* Canvas = nullptr;    // the drawing surface, not owned
-    std::int8_t FormulaIndex = 0; // colour formula 0..8; others: the fallback row
+    std::int8_t FormulaIndex = 0; // colour formula (engine/formulas.h); others: the fallback row
     TColor BaseColor = 0;         // base colour B added by the colour formulas
     std::int32_t OffsetX = 0;     // the centre column shows real part OffsetX / Zoom
     std::int32_t OffsetY = 0;     // the centre row shows imaginary part OffsetY / Zoom
@@ -41,10 +40,6 @@ public:
     double BaseY = 0;             // Lyapunov: rate at the top edge
     double StretchX = 0;          // Lyapunov: right-edge rate / BaseX
     double StretchY = 0;          // Lyapunov: bottom-edge rate / BaseY
-
-    // How the drawings run (path, threads, progress, stop); no part of the
-    // picture.
-    DrawControl Control;
 
     // Binds the engine to its canvas and area; a base colour of 0 becomes
     // yellow (0x0000FFFF).
@@ -66,11 +61,6 @@ public:
     // Lyapunov fractal of the logistic map over the whole area, rows top to bottom.
     void DrawLyapunov();
     static double RateForStep(std::int32_t step, double rX, double rY);
-
-    // The straightforward one-point-at-a-time drawings. The Draw functions
-    // above take the fast path unless Control.Reference is set; both give the
-    // same pixels, fields, pen colour and errors.
-    void DrawJuliaReference();
-    void DrawMandelbrotReference();
-    void DrawLyapunovReference();
 };
+// The draw operations above take the fast path on every core; engine/draw.h
+// chooses the path, the threads, progress and stop.

@@ -2,7 +2,7 @@
 // orbit and of the exponent's sum as defined.
 #include <cstdint>
 
-#include "engine/fractal.h"
+#include "engine/draw.h"
 #include "engine/int32_math.h"
 #include "engine/lyapunov_math.h"
 #include "platform/float_env.h"
@@ -38,12 +38,12 @@ LyapunovSpans ComputeSpans(const TFractal& f)
             fp::ToDouble((static_cast<Extended>(f.StretchY) - 1) * f.BaseY)};
 }
 
-double RowRate(const TFractal& f, const LyapunovSpans& spans, std::int32_t i)
+double RowRate(const TFractal& f, const LyapunovSpans& spans, std::int64_t i)
 {
     return fp::ToDouble(f.BaseY + (static_cast<Extended>(i) / f.Height) * spans.Row);
 }
 
-double ColumnRate(const TFractal& f, const LyapunovSpans& spans, std::int32_t j)
+double ColumnRate(const TFractal& f, const LyapunovSpans& spans, std::int64_t j)
 {
     return fp::ToDouble(f.BaseX + (static_cast<Extended>(j) / f.Width) * spans.Column);
 }
@@ -89,21 +89,21 @@ double TFractal::RateForStep(std::int32_t step, double rX, double rY)
     }
 }
 
-void TFractal::DrawLyapunovReference()
+void DrawLyapunovReference(TFractal& f, const DrawControl& control)
 {
-    CheckRates(*this);
-    const LyapunovSpans spans = ComputeSpans(*this);
-    TColor color = BaseColor;
-    for (std::int32_t i = 0; i < Height; ++i) {
-        if (Control.StopRequested())
+    CheckRates(f);
+    const LyapunovSpans spans = ComputeSpans(f);
+    TColor color = f.BaseColor;
+    for (std::int32_t i = 0; i < f.Height; ++i) {
+        if (control.StopRequested())
             throw DrawingStopped();
-        const double rY = RowRate(*this, spans, i);
-        for (std::int32_t j = 0; j < Width; ++j) {
-            color = ExponentColour(ReferenceExponent(*this, ColumnRate(*this, spans, j), rY), color, BaseColor);
-            Canvas->Pen.Color = color;
-            PlotPixel(j, i);
+        const double rY = RowRate(f, spans, i);
+        for (std::int32_t j = 0; j < f.Width; ++j) {
+            color = ExponentColour(ReferenceExponent(f, ColumnRate(f, spans, j), rY), color, f.BaseColor);
+            f.Canvas->Pen.Color = color;
+            f.PlotPixel(j, i);
         }
-        if (Control.Progress)
-            Control.Progress(i + 1, Height);
+        if (control.Progress)
+            control.Progress(i + 1, f.Height);
     }
 }

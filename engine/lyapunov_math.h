@@ -23,9 +23,9 @@ struct LyapunovSpans {
 LyapunovSpans ComputeSpans(const TFractal& fractal);
 
 // BaseY + (i / Height) * row span, narrowed to double.
-double RowRate(const TFractal& fractal, const LyapunovSpans& spans, std::int32_t i);
+double RowRate(const TFractal& fractal, const LyapunovSpans& spans, std::int64_t i);
 // BaseX + (j / Width) * column span, narrowed to double.
-double ColumnRate(const TFractal& fractal, const LyapunovSpans& spans, std::int32_t j);
+double ColumnRate(const TFractal& fractal, const LyapunovSpans& spans, std::int64_t j);
 
 // lambda of one pixel, the orbit and the sum exactly as defined: every step
 // in extended precision, narrowed to double where stored.

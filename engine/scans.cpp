@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/fractal.h"
+#include "engine/draw.h"
 #include "engine/scan_grid.h"
 #include "platform/float_env.h"
 
@@ -13,11 +13,19 @@ void CheckOffset(const char* axis, std::int32_t offset, std::int32_t half)
 {
     if (half < 0)
         return; // an empty grid
-    const std::int64_t low = std::int64_t{INT32_MIN} + half;
-    const std::int64_t high = std::int64_t{INT32_MAX} - half;
-    if (offset < low || offset > high)
+    const OffsetRange range = OffsetRangeFor(half);
+    if (!range.Contains(offset))
         throw RangeError(std::string("Décalage en ") + axis + " hors limites : il doit rester entre " +
-                         std::to_string(low) + " et " + std::to_string(high));
+                         std::to_string(range.Low) + " et " + std::to_string(range.High));
+}
+
+// A grid coordinate as the drawing stores it: an overflow raises.
+float Coordinate(std::int32_t v, float zoom)
+{
+    const auto q = GridCoordinate(v, zoom);
+    if (!q)
+        fp::RaiseOverflow();
+    return *q;
 }
 
 // Between rows: the stop request and the progress report.
@@ -31,40 +39,40 @@ void BetweenRows(const DrawControl& control, std::int32_t done, std::int32_t tot
 
 } // namespace
 
-ScanGrid BeginScan(TFractal& f)
+EscapeTimeGrid BeginScan(TFractal& f)
 {
-    const ScanGrid grid{f.Width / 2, f.Height / 2, f.OffsetX, f.OffsetY};
-    CheckOffset("X", f.OffsetX, grid.hw);
-    CheckOffset("Y", f.OffsetY, grid.hh);
+    const std::int32_t hw = f.Width / 2, hh = f.Height / 2;
+    CheckOffset("X", f.OffsetX, hw);
+    CheckOffset("Y", f.OffsetY, hh);
     f.Canvas->Pen.Color = clBlack;
     f.Canvas->FillRect({0, 0, f.Width, f.Height});
     if (fp::Equal(f.Zoom, 0))
         f.Zoom = 500.0f;
-    return grid;
+    return EscapeTimeGrid::Of(f);
 }
 
-void JuliaPoint(TFractal& f, const ScanGrid& g, std::int32_t k, std::int32_t column)
+void JuliaPoint(TFractal& f, const EscapeTimeGrid& g, std::int32_t k, std::int32_t column)
 {
     // Counted with integers: the same points as 32-bit float counters within
     // +-2^24, and no stall beyond. The pixel position is still a truncation of
     // an extended sum, which disarms the invalid-operation trap.
     const std::int32_t x = g.X(column);
     const std::int32_t y = g.Y(g.PixelRow(k));
-    f.ZRe = fp::ToSingle(static_cast<Extended>(x) / f.Zoom);
-    f.ZIm = fp::ToSingle(static_cast<Extended>(y) / f.Zoom);
+    f.ZRe = Coordinate(x, f.Zoom);
+    f.ZIm = Coordinate(y, f.Zoom);
     f.IteratePoint();
     const std::int32_t py = fp::Trunc32((static_cast<Extended>(g.hh) + y) - g.OffsetY);
     const std::int32_t px = fp::Trunc32((static_cast<Extended>(g.hw) + x) - g.OffsetX);
     f.PlotPixel(px, py);
 }
 
-void MandelbrotPoint(TFractal& f, const ScanGrid& g, std::int32_t k, std::int32_t column)
+void MandelbrotPoint(TFractal& f, const EscapeTimeGrid& g, std::int32_t k, std::int32_t column)
 {
     const std::int32_t py = g.PixelRow(k);
     f.ZRe = 0.0f;
     f.ZIm = 0.0f;
-    f.CRe = fp::ToSingle(static_cast<Extended>(g.X(column)) / f.Zoom);
-    f.CIm = fp::ToSingle(static_cast<Extended>(g.Y(py)) / f.Zoom);
+    f.CRe = Coordinate(g.X(column), f.Zoom);
+    f.CIm = Coordinate(g.Y(py), f.Zoom);
     f.IteratePoint();
     f.PlotPixel(column, py);
 }
@@ -72,19 +80,25 @@ void MandelbrotPoint(TFractal& f, const ScanGrid& g, std::int32_t k, std::int32_
 namespace {
 
 template <class Point>
-void ReferenceScan(TFractal& f, Point point)
+void ReferenceScan(TFractal& f, const DrawControl& control, Point point)
 {
-    const ScanGrid g = BeginScan(f);
+    const EscapeTimeGrid g = BeginScan(f);
     for (std::int32_t k = 0; k < g.Rows(); ++k) {
-        BetweenRows(f.Control, k, g.Rows());
+        BetweenRows(control, k, g.Rows());
         for (std::int32_t column = 0; column < g.Columns(); ++column)
             point(f, g, k, column);
     }
-    BetweenRows(f.Control, g.Rows(), g.Rows());
+    BetweenRows(control, g.Rows(), g.Rows());
 }
 
 } // namespace
 
-void TFractal::DrawJuliaReference() { ReferenceScan(*this, JuliaPoint); }
+void DrawJuliaReference(TFractal& fractal, const DrawControl& control)
+{
+    ReferenceScan(fractal, control, JuliaPoint);
+}
 
-void TFractal::DrawMandelbrotReference() { ReferenceScan(*this, MandelbrotPoint); }
+void DrawMandelbrotReference(TFractal& fractal, const DrawControl& control)
+{
+    ReferenceScan(fractal, control, MandelbrotPoint);
+}

@@ -1,6 +1,6 @@
 #include "tools/option_values.h"
 
-#include "engine/formula_choices.h"
+#include "engine/formulas.h"
 
 namespace {
 
@@ -52,11 +52,11 @@ std::optional<ImageSize> ParseImageSize(std::string_view text, std::int32_t maxS
 
 std::optional<std::int8_t> ParseFormula(std::string_view text)
 {
-    if (const auto index = ParseDigits(text, 10, 8))
+    if (const auto index = ParseDigits(text, 10, static_cast<std::uint64_t>(FormulaCount - 1)))
         return static_cast<std::int8_t>(*index);
-    for (const FormulaChoice& choice : FormulaChoices)
-        if (choice.Caption == text)
-            return choice.Index;
+    for (std::int32_t choice = 1; choice <= ChoiceCount; ++choice)
+        if (ChoiceCaption(choice) == text)
+            return FormulaIndexForChoice(choice);
     return std::nullopt;
 }
 

@@ -17,8 +17,8 @@ struct ImageSize {
 // most maxPixels.
 std::optional<ImageSize> ParseImageSize(std::string_view text, std::int32_t maxSide, std::int64_t maxPixels);
 
-// A formula index 0 to 8, or the caption of a choice of the colour-formula
-// dialog, which gives that choice's index.
+// A formula index (0 to FormulaCount - 1), or the caption of a choice of the
+// colour-formula dialog, which gives that choice's index.
 std::optional<std::int8_t> ParseFormula(std::string_view text);
 
 // A colour value: decimal or 0x hexadecimal, with an optional sign, from

@@ -7,7 +7,10 @@
 #include <new>
 #include <ostream>
 
+#include "engine/draw.h"
 #include "engine/parameters.h"
+#include "engine/start_up.h"
+#include "engine/view.h"
 #include "platform/errors.h"
 #include "platform/jpeg_codec.h"
 
@@ -15,11 +18,16 @@ namespace {
 
 void Report(std::ostream& err, std::string_view message) { err << "ondulix-render: " << message << '\n'; }
 
-// The order of the program's commands: the formula and the base colour are set
-// by their own dialogs before a drawing command; the Lyapunov rates by their
-// own command before the Lyapunov drawing reads its counts.
-void StoreParameters(TFractal& fractal, const RenderOptions& options)
+// The view that the options describe, stored by the program's rules in the
+// order of its commands: the formula and the base colour are set by their
+// own dialogs before a drawing command; the Lyapunov rates by their own
+// command before the Lyapunov drawing reads its counts. A text that the
+// dialog refuses throws here.
+View ViewOfOptions(const RenderOptions& options)
 {
+    TBitmap scratch;
+    TFractal fractal;
+    BindAtStart(fractal, scratch, 0, 0);
     if (options.Formula)
         fractal.SetFormula(*options.Formula);
     if (options.BaseColor)
@@ -31,68 +39,48 @@ void StoreParameters(TFractal& fractal, const RenderOptions& options)
     } else {
         StoreEscapeTimeTexts(fractal, options.EscapeTime);
     }
+    return CaptureView(fractal, options.Kind);
 }
 
-void Draw(TFractal& fractal, FractalKind kind)
+void Describe(std::ostream& out, const View& view, const RenderOptions& options, const std::vector<double>& seconds)
 {
-    switch (kind) {
-    case FractalKind::Julia:
-        fractal.DrawJulia();
-        return;
-    case FractalKind::Mandelbrot:
-        fractal.DrawMandelbrot();
-        return;
-    case FractalKind::Lyapunov:
-        fractal.DrawLyapunov();
-        return;
-    }
-}
-
-// The fields as the drawing used them: after the drawing, so that Lyapunov
-// rates replaced by the range check show their defaults.
-void Describe(std::ostream& out, const TFractal& f, const RenderOptions& options, const std::vector<double>& seconds)
-{
-    out << std::setprecision(10) << FractalName(options.Kind) << ' ' << f.Width << 'x' << f.Height << ':';
-    if (options.Kind == FractalKind::Lyapunov)
-        out << " warmup " << f.WarmupIterations << ", iterations " << f.ExponentIterations << ", initial x "
-            << f.InitialX << ", base " << f.BaseX << ' ' << f.BaseY << ", stretch " << f.StretchX << ' ' << f.StretchY;
-    else
-        out << " zoom " << f.Zoom << ", squared bound " << f.EscapeBound << ", C " << f.CRe << ' ' << f.CIm
-            << ", offset " << f.OffsetX << ' ' << f.OffsetY << ", formula " << int{f.FormulaIndex};
-    out << ", base colour " << f.BaseColor << '\n' << "wrote " << options.Output << std::fixed << std::setprecision(4);
+    out << options.Width << 'x' << options.Height << ' ' << Describe(view) << '\n'
+        << "écrit " << options.Output << std::fixed << std::setprecision(4);
     if (seconds.size() == 1) {
-        out << ", drawn in " << seconds.front() << " s\n";
+        out << ", dessiné en " << seconds.front() << " s\n";
         return;
     }
     double total = 0;
     for (double s : seconds)
         total += s;
-    out << ", drawn " << seconds.size() << " times: best " << *std::min_element(seconds.begin(), seconds.end())
-        << " s, mean " << total / static_cast<double>(seconds.size()) << " s\n";
+    out << ", dessiné " << seconds.size() << " fois : au mieux " << *std::min_element(seconds.begin(), seconds.end())
+        << " s, en moyenne " << total / static_cast<double>(seconds.size()) << " s\n";
 }
 
 } // namespace
 
 int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err)
 {
-    TBitmap bitmap(options.Width, options.Height);
+    TBitmap bitmap;
     TFractal fractal;
+    View view;
     int status = ExitSuccess;
     std::vector<double> seconds;
+    DrawControl control;
+    control.Reference = options.Reference;
+    control.Threads = options.Threads;
     for (int run = 0; run < options.Repeat; ++run) {
         // Each run starts as the program does; the last one is written.
         bitmap.SetSize(0, 0);
-        bitmap.SetSize(options.Width, options.Height);
         fractal = TFractal{};
-        fractal.Initialize(bitmap.Canvas, 255, options.Width, options.Height);
-        fractal.SetFormula(0);
-        fractal.Control.Reference = options.Reference;
-        fractal.Control.Threads = options.Threads;
+        BindAtStart(fractal, bitmap, options.Width, options.Height);
         try {
             if (options.Load)
                 LoadJpegFile(*options.Load, bitmap);
-            if (options.Draws)
-                StoreParameters(fractal, options);
+            if (options.Draws) {
+                view = ViewOfOptions(options);
+                ApplyView(fractal, view);
+            }
         } catch (const AppError& error) {
             Report(err, error.what());
             return ExitFailure;
@@ -101,7 +89,7 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
             break;
         const auto start = std::chrono::steady_clock::now();
         try {
-            Draw(fractal, options.Kind);
+            Draw(fractal, options.Kind, control);
         } catch (const AppError& error) {
             if (run == 0)
                 Report(err, error.what());
@@ -117,7 +105,7 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
         return ExitFailure;
     }
     if (options.Verbose && options.Draws)
-        Describe(out, fractal, options, seconds);
+        Describe(out, view, options, seconds);
     return status;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "engine/formulas.h"
 #include "tools/option_values.h"
 
 namespace {
@@ -120,21 +121,13 @@ std::optional<UsageError> Collect(std::span<const std::string_view> args, RawCom
     return std::nullopt;
 }
 
-std::optional<FractalKind> KindFromName(std::string_view name)
-{
-    for (const FractalKind kind : {FractalKind::Julia, FractalKind::Mandelbrot, FractalKind::Lyapunov})
-        if (name == FractalName(kind))
-            return kind;
-    return std::nullopt;
-}
-
 unsigned KindMask(FractalKind kind) { return kind == FractalKind::Lyapunov ? ForLyapunov : ForEscapeTime; }
 
 std::optional<UsageError> CheckOptionsApply(const RawCommandLine& raw, FractalKind kind)
 {
     for (const OptionSpec& spec : Options)
         if (raw[spec.Id] && (spec.AppliesTo & KindMask(kind)) == 0)
-            return UsageError{"option " + std::string(spec.Name) + " does not apply to " + FractalName(kind)};
+            return UsageError{"option " + std::string(spec.Name) + " does not apply to " + std::string(FractalKindName(kind))};
     return std::nullopt;
 }
 
@@ -202,7 +195,7 @@ std::optional<UsageError> ReadValues(const RawCommandLine& raw, RenderOptions& o
     if (const auto& text = raw[Opt::Formula]) {
         options.Formula = ParseFormula(*text);
         if (!options.Formula)
-            return UsageError{"bad formula " + Quote(*text) + ": give 0 to 8 or a caption of the colour-formula dialog"};
+            return UsageError{"bad formula " + Quote(*text) + ": give 0 to " + std::to_string(FormulaCount - 1) + " or a caption of the colour-formula dialog"};
     }
     if (const auto& text = raw[Opt::Threads]) {
         const auto threads = ParseCount(*text, RenderOptions::MaxThreads);
@@ -249,7 +242,7 @@ ParsedCommandLine Build(const RawCommandLine& raw)
         return BuildCopy(raw);
     if (!raw.Fractal)
         return UsageError{"no fractal given: choose julia, mandelbrot or lyapunov"};
-    const auto kind = KindFromName(*raw.Fractal);
+    const auto kind = FractalKindFromName(*raw.Fractal);
     if (!kind)
         return UsageError{"unknown fractal " + Quote(*raw.Fractal) + ": choose julia, mandelbrot or lyapunov"};
     RenderOptions options;
@@ -275,19 +268,6 @@ ParsedCommandLine Build(const RawCommandLine& raw)
 }
 
 } // namespace
-
-const char* FractalName(FractalKind kind)
-{
-    switch (kind) {
-    case FractalKind::Julia:
-        return "julia";
-    case FractalKind::Mandelbrot:
-        return "mandelbrot";
-    case FractalKind::Lyapunov:
-        return "lyapunov";
-    }
-    return "";
-}
 
 ParsedCommandLine ParseRenderArguments(std::span<const std::string_view> args)
 {

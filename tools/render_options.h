@@ -14,15 +14,13 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/fractal_kind.h"
 #include "engine/parameters.h"
+#include "engine/start_up.h"
 #include "platform/color.h"
 #include "tools/image_writer.h"
 
-enum class FractalKind { Julia, Mandelbrot, Lyapunov };
-
 struct RenderOptions {
-    static constexpr std::int32_t DefaultWidth = 809;  // the program's off-screen image
-    static constexpr std::int32_t DefaultHeight = 638;
     static constexpr std::int32_t MaxSide = 32768;
 
     FractalKind Kind = FractalKind::Julia;
@@ -30,8 +28,8 @@ struct RenderOptions {
     bool Draws = true;
     // A JPEG picture that the bitmap takes first, as Charger does.
     std::optional<std::string> Load;
-    std::int32_t Width = DefaultWidth;
-    std::int32_t Height = DefaultHeight;
+    std::int32_t Width = DesignedWidth; // the program's off-screen image
+    std::int32_t Height = DesignedHeight;
     std::string Output;
     ImageFormat Format = ImageFormat::Png;
 
@@ -75,4 +73,3 @@ std::string RenderUsage();
 // The one-line synopsis shown after a usage error.
 std::string RenderSynopsis();
 
-const char* FractalName(FractalKind kind);

@@ -2,7 +2,7 @@
 // the help cannot drift from what is drawn.
 #include <string>
 
-#include "engine/formula_choices.h"
+#include "engine/formulas.h"
 #include "tools/render_options.h"
 
 namespace {
@@ -10,8 +10,9 @@ namespace {
 std::string FormulaList()
 {
     std::string list;
-    for (const FormulaChoice& choice : FormulaChoices)
-        list += "                          " + std::to_string(choice.Index) + "  \"" + std::string(choice.Caption) + "\"\n";
+    for (std::int32_t choice = 1; choice <= ChoiceCount; ++choice)
+        list += "                          " + std::to_string(FormulaIndexForChoice(choice)) + "  \"" +
+                std::string(ChoiceCaption(choice)) + "\"\n";
     return list;
 }
 
@@ -26,7 +27,7 @@ std::string CommonOptions()
            "                          picture's size, the drawing keeps its area (--size);\n"
            "                          without a fractal, the picture is written again\n"
            "  --size WxH              image size in pixels (default " +
-           std::to_string(RenderOptions::DefaultWidth) + "x" + std::to_string(RenderOptions::DefaultHeight) +
+           std::to_string(DesignedWidth) + "x" + std::to_string(DesignedHeight) +
            "); each side\n"
            "                          at most " + std::to_string(RenderOptions::MaxSide) + ", at most " +
            std::to_string(TBitmap::MaxPixels) + " pixels in all\n"
@@ -54,7 +55,7 @@ std::string EscapeTimeOptions()
            "  --im NUMBER             imaginary part of C (" + j.Im + " / " + m.Im + ")\n"
            "  --offset-x INTEGER      \"Décalage en X\": centre offset in pixels (" + j.OffsetX + ")\n"
            "  --offset-y INTEGER      \"Décalage en Y\" (" + j.OffsetY + ")\n"
-           "  --formula N|CAPTION     colour formula 0 to 8 (default 0), or a caption of\n"
+           "  --formula N|CAPTION     colour formula 0 to " + std::to_string(FormulaCount - 1) + " (default 0), or a caption of\n"
            "                          the colour-formula dialog:\n" + FormulaList();
 }
 

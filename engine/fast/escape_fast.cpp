@@ -18,17 +18,18 @@
 #include <optional>
 #include <vector>
 
-#include "engine/colour_formulas.h"
+#include "engine/draw.h"
 #include "engine/fast/escape_kernel.h"
 #include "engine/fast/fast_draw.h"
 #include "engine/fast/row_pool.h"
+#include "engine/formulas.h"
 #include "engine/int32_math.h"
 #include "engine/scan_grid.h"
 #include "platform/float_env.h"
 
 namespace {
 
-using PointFunction = void (*)(TFractal&, const ScanGrid&, std::int32_t, std::int32_t);
+using PointFunction = void (*)(TFractal&, const EscapeTimeGrid&, std::int32_t, std::int32_t);
 
 EscapeRowKernel ChooseKernel()
 {
@@ -40,8 +41,7 @@ EscapeRowKernel ChooseKernel()
 // kernel then hands the point to the reference arithmetic, which raises).
 float Quotient(std::int32_t v, float zoom)
 {
-    const float q = static_cast<float>(static_cast<Extended>(v) / zoom);
-    return std::isinf(q) ? std::numeric_limits<float>::quiet_NaN() : q;
+    return GridCoordinate(v, zoom).value_or(std::numeric_limits<float>::quiet_NaN());
 }
 
 // The smallest float above the bound: a float q exceeds the integer bound
@@ -65,22 +65,23 @@ std::optional<std::int64_t> TruncatedRemainder(double s, std::int64_t d)
 
 // The colour value of the formula table computed the quick way where it is
 // the same as the reference's; nothing where the reference must decide (a
-// zero divisor, huge sums, row 3).
-std::optional<TColor> QuickColour(std::int8_t formula, std::int32_t n, float re2, float im2, double s, TColor b)
+// zero divisor, huge sums, the flat row).
+std::optional<TColor> QuickColour(FormulaRow row, std::int32_t n, float re2, float im2, double s, TColor b)
 {
     std::optional<std::int64_t> r;
-    switch (formula) {
-    case 0:
+    switch (row) {
+    case FormulaRow::FirstRemainder:
+    case FormulaRow::Fallback:
         r = TruncatedRemainder(s, n);
         return r ? std::optional<TColor>(Add32(*r, b)) : std::nullopt;
-    case 1:
-    case 8:
+    case FormulaRow::SecondRemainder:
+    case FormulaRow::SecondOdd:
         r = TruncatedRemainder(s, Add32(n, b));
         return r ? std::optional<TColor>(Add32(*r, b)) : std::nullopt;
-    case 7:
+    case FormulaRow::FirstOdd:
         r = TruncatedRemainder(s, Add32(n, b));
         return r ? std::optional<TColor>(static_cast<TColor>(static_cast<std::uint32_t>(*r))) : std::nullopt;
-    case 2: {
+    case FormulaRow::ThirdRemainder: {
         // mod(q, n n) + B, truncated: the remainder (t % m) + (q - t) is exact
         // in double, as every remainder of doubles is; the sum with B is then
         // formed in extended precision as the reference forms it.
@@ -92,26 +93,37 @@ std::optional<TColor> QuickColour(std::int8_t formula, std::int32_t n, float re2
         return static_cast<TColor>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(
             static_cast<std::int64_t>(static_cast<Extended>(remainder) + b))));
     }
-    case 3:
+    case FormulaRow::Flat:
         return std::nullopt;
-    case 4:
+    case FormulaRow::SquareRoot:
         return Add32(n, b);
-    case 5:
+    case FormulaRow::Square:
         return Add32(Mul32(n, n), b);
-    case 6:
+    case FormulaRow::Cubic:
         return Add32(Mul32(Mul32(n, n), n), b);
-    default:
-        r = TruncatedRemainder(s, n);
-        return r ? std::optional<TColor>(Add32(*r, b)) : std::nullopt;
     }
+    return std::nullopt; // not reached: every row is listed
 }
 
-int QuantityKind(std::int8_t formula) { return formula >= 0 && formula <= 6 ? 0 : formula <= 8 && formula >= 7 ? 1 : 2; }
+// The kernel's code for the escape quantity (see EscapeRowJob).
+int QuantityKind(EscapeQuantity quantity)
+{
+    switch (quantity) {
+    case EscapeQuantity::FourthPowers:
+        return 0;
+    case EscapeQuantity::FourthAndSquare:
+        return 1;
+    case EscapeQuantity::Modulus:
+        return 2;
+    }
+    return 2; // not reached: every quantity is listed
+}
 
 class EscapeDrawing {
 public:
-    EscapeDrawing(TFractal& f, bool julia, const ScanGrid& grid)
-        : f_(f), julia_(julia), grid_(grid), columns_(grid.Columns()), rows_(grid.Rows()), failure_(INT64_MAX)
+    EscapeDrawing(TFractal& f, const DrawControl& control, bool julia, const EscapeTimeGrid& grid)
+        : f_(f), control_(control), formula_(FormulaFor(f.FormulaIndex)), julia_(julia), grid_(grid),
+          columns_(grid.Columns()), rows_(grid.Rows()), failure_(INT64_MAX)
     {
         columnValues_.resize(static_cast<std::size_t>(columns_));
         for (std::int32_t c = 0; c < columns_; ++c)
@@ -122,12 +134,12 @@ public:
     void Draw()
     {
         const PointFunction point = julia_ ? JuliaPoint : MandelbrotPoint;
-        if (f_.Control.StopRequested())
+        if (control_.StopRequested())
             throw DrawingStopped();
         point(f_, grid_, 0, 0); // raises what the reference raises at the first point
 
         RowPool pool;
-        pool.Run(rows_, f_.Control.Threads, f_.Control, [this, &pool](std::int32_t k) { Row(pool, k); });
+        pool.Run(rows_, control_.Threads, control_, [this, &pool](std::int32_t k) { Row(pool, k); });
 
         std::int32_t doneRows = 0;
         while (doneRows < rows_ && pool.Done(doneRows))
@@ -143,8 +155,8 @@ public:
             throw DrawingStopped();
         } else {
             Redraw(point, limit - 1);
-            if (f_.Control.Progress)
-                f_.Control.Progress(rows_, rows_);
+            if (control_.Progress)
+                control_.Progress(rows_, rows_);
         }
     }
 
@@ -162,7 +174,7 @@ private:
         const float rowValue = Quotient(grid_.Y(grid_.PixelRow(k)), f_.Zoom);
         const EscapeRowJob job{columnValues_.data(), rowValue,         julia_,
                                f_.CRe,               f_.CIm,           columns_,
-                               QuantityKind(f_.FormulaIndex), EscapeThreshold(f_.EscapeBound), TFractal::MaxIterations,
+                               QuantityKind(formula_.Quantity), EscapeThreshold(f_.EscapeBound), TFractal::MaxIterations,
                                iterations.data(),    re.data(),        im.data()};
         ChooseKernel()(job);
 
@@ -229,9 +241,9 @@ private:
         const float re2 = static_cast<float>(static_cast<double>(re) * re);
         const float im2 = static_cast<float>(static_cast<double>(im) * im);
         const double s = static_cast<double>(static_cast<Extended>(re) + im);
-        if (const auto v = QuickColour(f_.FormulaIndex, n, re2, im2, s, f_.BaseColor))
+        if (const auto v = QuickColour(formula_.Row, n, re2, im2, s, f_.BaseColor))
             return *v;
-        return ComputeFormula(f_.FormulaIndex, n, re2, im2, s, f_.BaseColor).v;
+        return ComputeFormula(formula_, n, re2, im2, s, f_.BaseColor).v;
     }
 
     // One point by the reference arithmetic on a private engine; false when
@@ -243,7 +255,7 @@ private:
         engine.Canvas = &scratch.Canvas;
         engine.Width = engine.Height = 1;
         try {
-            const ScanGrid grid = grid_;
+            const EscapeTimeGrid grid = grid_;
             (julia_ ? JuliaPoint : MandelbrotPoint)(engine, grid, k, c);
         } catch (const FloatError&) {
             return false;
@@ -286,8 +298,10 @@ private:
     }
 
     TFractal& f_;
+    const DrawControl& control_;
+    const Formula& formula_;
     bool julia_;
-    ScanGrid grid_;
+    EscapeTimeGrid grid_;
     std::int32_t columns_;
     std::int32_t rows_;
     std::vector<float> columnValues_;
@@ -305,24 +319,24 @@ bool NeedsReference(const TFractal& f, bool julia)
     return columns * rows < 64 || std::isnan(f.Zoom) || (julia && (std::isnan(f.CRe) || std::isnan(f.CIm)));
 }
 
-void FastEscapeDrawing(TFractal& f, bool julia)
+void FastEscapeDrawing(TFractal& f, const DrawControl& control, bool julia)
 {
-    const ScanGrid grid = BeginScan(f);
-    EscapeDrawing(f, julia, grid).Draw();
+    const EscapeTimeGrid grid = BeginScan(f);
+    EscapeDrawing(f, control, julia, grid).Draw();
 }
 
 } // namespace
 
-void FastDrawJulia(TFractal& f)
+void FastDrawJulia(TFractal& f, const DrawControl& control)
 {
     if (NeedsReference(f, true))
-        return f.DrawJuliaReference();
-    FastEscapeDrawing(f, true);
+        return DrawJuliaReference(f, control);
+    FastEscapeDrawing(f, control, true);
 }
 
-void FastDrawMandelbrot(TFractal& f)
+void FastDrawMandelbrot(TFractal& f, const DrawControl& control)
 {
     if (NeedsReference(f, false))
-        return f.DrawMandelbrotReference();
-    FastEscapeDrawing(f, false);
+        return DrawMandelbrotReference(f, control);
+    FastEscapeDrawing(f, control, false);
 }

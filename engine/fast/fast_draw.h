@@ -1,9 +1,10 @@
 #pragma once
 // The fast drawings: every core, vector arithmetic where it is exact, and the
 // reference arithmetic wherever a faster result could differ. They give
-// exactly what the reference drawings of TFractal give.
+// exactly what the reference drawings give.
+#include "engine/draw_control.h"
 #include "engine/fractal.h"
 
-void FastDrawJulia(TFractal& fractal);
-void FastDrawMandelbrot(TFractal& fractal);
-void FastDrawLyapunov(TFractal& fractal);
+void FastDrawJulia(TFractal& fractal, const DrawControl& control);
+void FastDrawMandelbrot(TFractal& fractal, const DrawControl& control);
+void FastDrawLyapunov(TFractal& fractal, const DrawControl& control);

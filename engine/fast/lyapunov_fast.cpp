@@ -12,6 +12,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/draw.h"
 #include "engine/fast/fast_draw.h"
 #include "engine/fast/lyapunov_orbit.h"
 #include "engine/fast/row_pool.h"
@@ -27,8 +28,8 @@ constexpr std::int32_t Overflowed = INT32_MIN + 1;
 
 class LyapunovDrawing {
 public:
-    explicit LyapunovDrawing(TFractal& f)
-        : f_(f), spans_(ComputeSpans(f)),
+    LyapunovDrawing(TFractal& f, const DrawControl& control)
+        : f_(f), control_(control), spans_(ComputeSpans(f)),
           truncated_(static_cast<std::size_t>(f.Width) * static_cast<std::size_t>(f.Height)), failure_(INT64_MAX)
     {
         columnRates_.resize(static_cast<std::size_t>(f.Width));
@@ -40,7 +41,7 @@ public:
     {
         const bool armed = fp::InvalidTrapArmed();
         RowPool pool;
-        pool.Run(f_.Height, f_.Control.Threads, f_.Control, [this, &pool](std::int32_t i) { Row(pool, i); });
+        pool.Run(f_.Height, control_.Threads, control_, [this, &pool](std::int32_t i) { Row(pool, i); });
 
         std::int32_t doneRows = 0;
         while (doneRows < f_.Height && pool.Done(doneRows))
@@ -58,8 +59,8 @@ public:
             RaiseAt(failure);
         } else if (doneRows < f_.Height) {
             throw DrawingStopped();
-        } else if (f_.Control.Progress) {
-            f_.Control.Progress(f_.Height, f_.Height);
+        } else if (control_.Progress) {
+            control_.Progress(f_.Height, f_.Height);
         }
     }
 
@@ -143,6 +144,7 @@ private:
     }
 
     TFractal& f_;
+    const DrawControl& control_;
     LyapunovSpans spans_;
     std::vector<double> columnRates_;
     std::vector<std::int32_t> truncated_;
@@ -158,12 +160,12 @@ bool NeedsReference(const TFractal& f)
 
 } // namespace
 
-void FastDrawLyapunov(TFractal& f)
+void FastDrawLyapunov(TFractal& f, const DrawControl& control)
 {
     if (NeedsReference(f))
-        return f.DrawLyapunovReference();
+        return DrawLyapunovReference(f, control);
     CheckRates(f);
-    if (f.Control.StopRequested())
+    if (control.StopRequested())
         throw DrawingStopped();
-    LyapunovDrawing(f).Draw();
+    LyapunovDrawing(f, control).Draw();
 }

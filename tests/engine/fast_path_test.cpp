@@ -9,12 +9,13 @@
 #include <random>
 #include <vector>
 
+#include "engine/draw.h"
 #include "engine/fast/escape_kernel.h"
 #include "engine_fixture.h"
 
 namespace {
 
-enum class Kind { Julia, Mandelbrot, Lyapunov };
+using Kind = FractalKind;
 
 struct Outcome {
     std::vector<TPixel> pixels;
@@ -32,11 +33,12 @@ Outcome Draw(const TFractal& settings, Kind kind, bool reference, int threads, s
     f.Canvas = &e.bitmap->Canvas;
     f.Width = width;
     f.Height = height;
-    f.Control.Reference = reference;
-    f.Control.Threads = threads;
+    DrawControl control;
+    control.Reference = reference;
+    control.Threads = threads;
     Outcome out;
     try {
-        kind == Kind::Julia ? f.DrawJulia() : kind == Kind::Mandelbrot ? f.DrawMandelbrot() : f.DrawLyapunov();
+        Draw(f, kind, control);
     } catch (const AppError& error) {
         out.error = error.what();
     }
@@ -218,16 +220,17 @@ TEST(FastPath, ProgressArrivesOnTheCallingThreadAndEnds)
         f.Height = 48;
         f.WarmupIterations = 20;
         f.ExponentIterations = 40;
-        f.Control.Threads = 2;
+        DrawControl control;
+        control.Threads = 2;
         const auto caller = std::this_thread::get_id();
         std::int64_t last = 0, total = 0;
-        f.Control.Progress = [&](std::int64_t done, std::int64_t all) {
+        control.Progress = [&](std::int64_t done, std::int64_t all) {
             EXPECT_EQ(std::this_thread::get_id(), caller);
             EXPECT_GE(done, last);
             last = done;
             total = all;
         };
-        kind == Kind::Mandelbrot ? f.DrawMandelbrot() : f.DrawLyapunov();
+        Draw(f, kind, control);
         EXPECT_EQ(last, total);
         EXPECT_EQ(total, kind == Kind::Mandelbrot ? 49 : 48);
     }
@@ -242,14 +245,15 @@ TEST(FastPath, StopEndsBetweenRowsKeepingFinishedRows)
         f.Canvas = &e.bitmap->Canvas;
         f.Width = 65;
         f.Height = 49;
-        f.Control.Reference = reference;
+        DrawControl control;
+        control.Reference = reference;
         std::atomic<bool> stop{false};
-        f.Control.Stop = &stop;
-        f.Control.Progress = [&](std::int64_t done, std::int64_t) {
+        control.Stop = &stop;
+        control.Progress = [&](std::int64_t done, std::int64_t) {
             if (done >= 3)
                 stop = true;
         };
-        EXPECT_THROW(f.DrawMandelbrot(), DrawingStopped);
+        EXPECT_THROW(Draw(f, Kind::Mandelbrot, control), DrawingStopped);
         // Whole rows from the bottom are drawn, the rest stays white.
         std::int32_t drawnRows = 0;
         for (std::int32_t y = 48; y >= 0 && e.Pixel(0, y) != 0x00FFFFFF; --y)
@@ -279,9 +283,10 @@ TEST(FastPath, PointsAfterAnErrorLeaveALoadedPictureAsItWas)
         f.Zoom = 8e-9f;
         f.OffsetY = -40;
         f.EscapeBound = 40000;
-        f.Control.Reference = reference;
-        f.Control.Threads = 2;
-        EXPECT_THROW(f.DrawMandelbrot(), FloatOverflowError);
+        DrawControl control;
+        control.Reference = reference;
+        control.Threads = 2;
+        EXPECT_THROW(Draw(f, Kind::Mandelbrot, control), FloatOverflowError);
         outcome[reference] = e.bitmap->Pixels();
         EXPECT_EQ(e.bitmap->ScanLine(0)[64], 64u * 3); // the extra column, after the cut: the picture
         EXPECT_EQ(e.bitmap->ScanLine(10)[10], 0x00FFFFFFu); // inside the area, after the cut: white

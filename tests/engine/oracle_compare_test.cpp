@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/fractal.h"
+#include "engine/draw.h"
 #include "platform/bitmap.h"
 #include "platform/color.h"
 #include "platform/errors.h"
@@ -41,7 +41,8 @@ oracle::Result RunEngine(const oracle::Params& p, bool referencePath)
     bitmap.Assign(p.bitmapWidth, p.bitmapHeight, start);
 
     TFractal engine;
-    engine.Control.Reference = referencePath;
+    DrawControl control;
+    control.Reference = referencePath;
     engine.Canvas = &bitmap.Canvas;
     engine.Width = p.areaWidth;
     engine.Height = p.areaHeight;
@@ -72,9 +73,9 @@ oracle::Result RunEngine(const oracle::Params& p, bool referencePath)
     oracle::Result out;
     try {
         switch (p.kind) {
-        case Kind::Julia: engine.DrawJulia(); break;
-        case Kind::Mandelbrot: engine.DrawMandelbrot(); break;
-        case Kind::Lyapunov: engine.DrawLyapunov(); break;
+        case Kind::Julia: Draw(engine, FractalKind::Julia, control); break;
+        case Kind::Mandelbrot: Draw(engine, FractalKind::Mandelbrot, control); break;
+        case Kind::Lyapunov: Draw(engine, FractalKind::Lyapunov, control); break;
         }
     } catch (const FloatOverflowError&) {
         out.error = Error::Overflow;
@@ -740,12 +741,7 @@ std::vector<View> FullSizeViews()
 
 class EngineMatchesReference : public testing::TestWithParam<View> {
 protected:
-    void SetUp() override { ResetSystemColors(); }
-    void TearDown() override
-    {
-        ResetSystemColors();
-        fp::ArmInvalidTrap();
-    }
+    void TearDown() override { fp::ArmInvalidTrap(); }
 };
 
 TEST_P(EngineMatchesReference, EverythingAgrees)

@@ -218,8 +218,8 @@ TEST(RenderCli, VerboseShowsTheCheckedRates)
                                                 "--base-y", "50", "--verbose", "-o", "l.png"});
     EXPECT_EQ(run.ExitStatus, 0) << run.Err;
     // 50 is out of range: the drawing replaced it by its default.
-    EXPECT_TRUE(Contains(run.Out, "base 3.54 3.45")) << run.Out;
-    EXPECT_TRUE(Contains(run.Out, "wrote l.png")) << run.Out;
+    EXPECT_TRUE(Contains(run.Out, "bases 3.54 3.45")) << run.Out;
+    EXPECT_TRUE(Contains(run.Out, "écrit l.png")) << run.Out;
 }
 
 } // namespace
