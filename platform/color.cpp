@@ -42,31 +42,12 @@ constexpr std::array<TColor, SystemColorCount> ClassicColors = {
     RGB(212, 208, 200), // 30 menu bar
 };
 
-std::array<TColor, SystemColorCount>& Table()
-{
-    static std::array<TColor, SystemColorCount> table = ClassicColors;
-    return table;
-}
-
-bool NamesElement(int index)
-{
-    return index >= 0 && index < SystemColorCount && ClassicColors[static_cast<std::size_t>(index)] >= 0;
-}
-
 } // namespace
 
 TColor GetSystemColor(int index)
 {
-    return NamesElement(index) ? Table()[static_cast<std::size_t>(index)] : -1;
+    return index >= 0 && index < SystemColorCount ? ClassicColors[static_cast<std::size_t>(index)] : -1;
 }
-
-void SetSystemColor(int index, TColor color)
-{
-    if (NamesElement(index))
-        Table()[static_cast<std::size_t>(index)] = color & 0x00FFFFFF;
-}
-
-void ResetSystemColors() { Table() = ClassicColors; }
 
 TPixel SystemPixel(TColor value)
 {

@@ -4,8 +4,10 @@
 // A colour value (TColor) is a 32-bit signed integer. A value of zero or more
 // keeps red in bits 0-7, green in 8-15 and blue in 16-23 (255 is pure red);
 // bits 24-30 are ignored. A negative value names a user-interface element by
-// its low byte and takes that element's current colour; a number that names
-// no element gives black.
+// its low byte and takes that element's colour in the classic desktop's fixed
+// table; a number that names no element gives black. The table is fixed, not
+// the live desktop's, so that a view gives the same picture on every machine,
+// theme and tool.
 #include <cstdint>
 
 using TColor = std::int32_t;
@@ -23,13 +25,6 @@ constexpr int SystemColorCount = 31;
 // The colour of element `index` (0 to 30) as a non-negative colour value, or
 // -1 when the number names no element.
 TColor GetSystemColor(int index);
-
-// Replaces the colour of element `index`; the interface calls this to follow
-// the desktop's palette. Ignored for numbers that name no element.
-void SetSystemColor(int index, TColor color);
-
-// Puts back the classic default colours.
-void ResetSystemColors();
 
 // The pixel-write rule: the pixel that a colour value becomes.
 inline TPixel PixelFromRGB(TColor rgb)

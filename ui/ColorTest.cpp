@@ -5,61 +5,66 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "engine/formula_choices.h"
-
 namespace {
 
-// The radio buttons in screen order (the order of FormulaChoices): their
-// component number and their place in the group box.
-struct ChoiceButton {
-    int Component;
-    int Left, Top;
-};
+// The choices fill two columns, the left one first, 24 pixels a row; the
+// design holds five rows, and each row more makes the box and the dialog
+// taller.
+constexpr int RowsPerColumn = (ChoiceCount + 1) / 2;
+constexpr int ExtraHeight = 24 * (RowsPerColumn > 5 ? RowsPerColumn - 5 : 0);
 
-constexpr std::array<ChoiceButton, FormulaChoices.size()> ChoiceButtons{{
-    {1, 16, 32},
-    {2, 16, 56},
-    {3, 16, 80},
-    {4, 16, 104},
-    {9, 16, 128},
-    {5, 208, 32},
-    {6, 208, 56},
-    {7, 208, 80},
-    {8, 208, 104},
-    {10, 208, 128},
-}};
+QRect ChoicePlace(std::int32_t choice)
+{
+    const int column = (choice - 1) / RowsPerColumn, row = (choice - 1) % RowsPerColumn;
+    return {16 + 192 * column, 32 + 24 * row, 113, 17};
+}
+
+// The buttons' component numbers, in the order they were designed: the fifth
+// formula's button came ninth, and "Défault" is the tenth. Buttons of later
+// formulas follow them.
+int ComponentNumber(std::int32_t choice)
+{
+    constexpr int designed[] = {1, 2, 3, 4, 9, 5, 6, 7, 8};
+    if (choice == ChoiceCount)
+        return 10;
+    return choice <= 9 ? designed[choice - 1] : choice + 1;
+}
+
+QString Caption(std::int32_t choice)
+{
+    const std::string_view caption = ChoiceCaption(choice);
+    return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+}
 
 } // namespace
 
 TTestFormula::TTestFormula() : TDialogForm(QStringLiteral("Formule de test de la couleur"), "TestFormula")
 {
-    resize(ClientSizeForOuter({377, 250}));
+    resize(ClientSizeForOuter({377, 250 + ExtraHeight}));
 
     Category = new QGroupBox(QStringLiteral("Categories de test"), this);
     Category->setObjectName(QStringLiteral("Category"));
-    Category->setGeometry(8, 16, 353, 161);
+    Category->setGeometry(8, 16, 353, 161 + ExtraHeight);
 
-    for (std::size_t i = 0; i < FormulaChoices.size(); ++i) {
-        const ChoiceButton& place = ChoiceButtons[i];
-        auto* button = new QRadioButton(QString::fromUtf8(FormulaChoices[i].Caption.data(),
-                                                          static_cast<qsizetype>(FormulaChoices[i].Caption.size())),
-                                        Category);
-        button->setObjectName(QStringLiteral("RadioButton%1").arg(place.Component));
-        button->setGeometry(place.Left, place.Top, 113, 17);
-        RadioButton[static_cast<std::size_t>(place.Component - 1)] = button;
+    for (std::int32_t choice = 1; choice <= ChoiceCount; ++choice) {
+        auto* button = new QRadioButton(Caption(choice), Category);
+        const int component = ComponentNumber(choice);
+        button->setObjectName(QStringLiteral("RadioButton%1").arg(component));
+        button->setGeometry(ChoicePlace(choice));
+        RadioButton[static_cast<std::size_t>(component - 1)] = button;
         // A selection made by the program counts as a click, as the user's does.
-        connect(button, &QRadioButton::toggled, this, [this, number = FormulaChoices[i].Number](bool checked) {
+        connect(button, &QRadioButton::toggled, this, [this, choice](bool checked) {
             if (checked)
-                FormulaChoice = number;
+                FormulaChoice = choice;
         });
     }
 
     QuitButton = new QPushButton(QStringLiteral("Quitter"), this);
     QuitButton->setObjectName(QStringLiteral("QuitButton"));
-    QuitButton->setGeometry(285, 184, 75, 25);
+    QuitButton->setGeometry(285, 184 + ExtraHeight, 75, 25);
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setGeometry(8, 183, 75, 25);
+    OKButton->setGeometry(8, 183 + ExtraHeight, 75, 25);
     // No default button: Enter presses a button only when it has the focus
     // (keyPressEvent), never from a radio button.
     QuitButton->setAutoDefault(false);

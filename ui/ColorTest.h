@@ -1,10 +1,11 @@
 #pragma once
 // TTestFormula: the colour-formula dialog. It remembers a choice number from
-// 1 to 10, in screen order (engine/formula_choices.h); the main window turns
+// 1 to ChoiceCount, in screen order (engine/formulas.h); the main window turns
 // it into the engine's formula index when the dialog ends with OK.
 #include <array>
 #include <cstdint>
 
+#include "engine/formulas.h"
 #include "ui/dialog_form.h"
 
 class QGroupBox;
@@ -18,7 +19,8 @@ public:
     TTestFormula();
 
     QGroupBox* Category;
-    std::array<QRadioButton*, 10> RadioButton; // RadioButton[n - 1] is RadioButtonN
+    // By component number: RadioButton[n - 1] is RadioButtonN.
+    std::array<QRadioButton*, ChoiceCount> RadioButton;
     QPushButton* QuitButton;
     QPushButton* OKButton;
 

@@ -11,7 +11,6 @@
 #include "platform/errors.h"
 #include "ui/ColorTest.h"
 #include "ui/about.h"
-#include "ui/colors.h"
 #include "ui/information.h"
 #include "ui/main_window.h"
 #include "ui/options.h"
@@ -58,7 +57,6 @@ void SetUpApplication(QApplication& application)
     if (translator->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);
-    FollowDesktopColors(QApplication::palette());
 }
 
 template <class Form>

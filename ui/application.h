@@ -27,8 +27,8 @@ QString ErrorBoxText(const QString& message);
 // The error icon, the text, one OK button and the caption; modal.
 void ShowStandardErrorBox(QWidget* parent, const QString& caption, const QString& text);
 
-// Version, icon, resources, the toolkit's French texts and the desktop's
-// colours, before any form exists.
+// Version, icon, resources and the toolkit's French texts, before any form
+// exists.
 void SetUpApplication(QApplication& application);
 
 // The five forms, created in the order BackGround, AboutBox, HelpBox,

@@ -7,8 +7,10 @@
 #include <QScreen>
 #include <new>
 
-#include "engine/formula_choices.h"
+#include "engine/draw.h"
+#include "engine/formulas.h"
 #include "engine/parameters.h"
+#include "engine/start_up.h"
 #include "platform/errors.h"
 #include "platform/float_env.h"
 #include "platform/jpeg_codec.h"
@@ -49,9 +51,7 @@ void TBackGround::FormCreate()
 {
     Fractal = std::make_unique<TFractal>();
     Bitmap = std::make_unique<TBitmap>();
-    Bitmap->SetSize(DesignedWidth, DesignedHeight);
-    Fractal->Initialize(Bitmap->Canvas, 255, DesignedWidth, DesignedHeight);
-    Fractal->SetFormula(0);
+    BindAtStart(*Fractal, *Bitmap);
 }
 
 void TBackGround::CreateMenu()
@@ -154,12 +154,12 @@ void TBackGround::QuitClick()
 
 void TBackGround::DoJuliaClick()
 {
-    RunCommand([this] { EscapeTimeCommand(TSelectBox::Configuration::Julia, &TFractal::DrawJulia); });
+    RunCommand([this] { EscapeTimeCommand(TSelectBox::Configuration::Julia, FractalKind::Julia); });
 }
 
 void TBackGround::DoMandelbrotClick()
 {
-    RunCommand([this] { EscapeTimeCommand(TSelectBox::Configuration::Mandelbrot, &TFractal::DrawMandelbrot); });
+    RunCommand([this] { EscapeTimeCommand(TSelectBox::Configuration::Mandelbrot, FractalKind::Mandelbrot); });
 }
 
 void TBackGround::DoLyapounovClick()
@@ -193,7 +193,14 @@ void TBackGround::AboutMenuItemClick()
     });
 }
 
-void TBackGround::EscapeTimeCommand(TSelectBox::Configuration configuration, void (TFractal::*draw)())
+// The drawing step of the drawing commands, with the view it draws kept.
+void TBackGround::DrawView(FractalKind kind)
+{
+    LastView = CaptureView(*Fractal, kind);
+    Draw(*Fractal, kind);
+}
+
+void TBackGround::EscapeTimeCommand(TSelectBox::Configuration configuration, FractalKind kind)
 {
     if (!HasEngine())
         return;
@@ -202,7 +209,7 @@ void TBackGround::EscapeTimeCommand(TSelectBox::Configuration configuration, voi
     if (ShowModal(*SelectBox) == mrOk) {
         setCursor(Qt::WaitCursor);
         StoreEscapeTimeTexts(*Fractal, SelectBox->EscapeTimeEntries());
-        (Fractal.get()->*draw)();
+        DrawView(kind);
         unsetCursor();
     }
     RedrawImage();
@@ -217,7 +224,7 @@ void TBackGround::LyapounovCommand()
     if (ShowModal(*SelectBox) == mrOk) {
         setCursor(Qt::WaitCursor);
         StoreLyapunovCounts(*Fractal, SelectBox->LyapunovCountEntries());
-        Fractal->DrawLyapunov();
+        DrawView(FractalKind::Lyapunov);
         unsetCursor();
     }
     RedrawImage();

@@ -16,9 +16,11 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/fractal.h"
+#include "engine/view.h"
 #include "platform/bitmap.h"
 #include "ui/options.h"
 
@@ -33,10 +35,6 @@ class TBackGround : public QMainWindow {
     Q_OBJECT
 
 public:
-    // The designed outer size; the off-screen image keeps it.
-    static constexpr int DesignedWidth = 809;
-    static constexpr int DesignedHeight = 638;
-
     TBackGround();
     ~TBackGround() override;
 
@@ -59,6 +57,8 @@ public:
     std::unique_ptr<TFractal> Fractal;
     std::unique_ptr<TBitmap> Bitmap;
     TWindowCanvas* Canvas;
+    // The view of the last drawing started, as its command stored it.
+    std::optional<View> LastView;
 
     // The dialogs, created after the main window; not owned.
     TAboutBox* AboutBox = nullptr;
@@ -79,7 +79,8 @@ private:
     void FormCreate();
     void CreateMenu();
     void RunCommand(const std::function<void()>& command);
-    void EscapeTimeCommand(TSelectBox::Configuration configuration, void (TFractal::*draw)());
+    void EscapeTimeCommand(TSelectBox::Configuration configuration, FractalKind kind);
+    void DrawView(FractalKind kind);
     void LyapounovCommand();
     void ExtraLyapounovCommand();
     void FormulaCommand();

@@ -6,14 +6,6 @@
 
 namespace {
 
-// The system colour table is process-wide: every test starts and ends with the
-// classic colours.
-class ColorRule : public testing::Test {
-protected:
-    void SetUp() override { ResetSystemColors(); }
-    void TearDown() override { ResetSystemColors(); }
-};
-
 constexpr TPixel WhitePixel = 0x00FFFFFF;
 constexpr TPixel BlackPixel = 0x00000000;
 constexpr TPixel ButtonFacePixel = 0x00D4D0C8; // classic (212, 208, 200)
@@ -26,7 +18,7 @@ struct PixelCase {
     TPixel pixel;
 };
 
-TEST_F(ColorRule, PixelFromColor)
+TEST(ColorRule, PixelFromColor)
 {
     const PixelCase cases[] = {
         {"255 is pure red", 255, 0x00FF0000},
@@ -56,38 +48,19 @@ TEST_F(ColorRule, PixelFromColor)
     }
 }
 
-TEST_F(ColorRule, SetSystemColorChangesNegativeValuesUntilReset)
+TEST(ColorRule, SystemColorTableIsFixed)
 {
-    SetSystemColor(5, 0x00123456);
-    EXPECT_EQ(GetSystemColor(5), 0x00123456);
-    EXPECT_EQ(PixelFromColor(-2147483643), 0x00563412u);
-    EXPECT_EQ(PixelFromColor(Negative(0xABCDEF05)), 0x00563412u);
-    EXPECT_EQ(PixelFromColor(Negative(0x80000008)), BlackPixel) << "other elements keep their colour";
-
-    // Numbers that name no element stay black.
-    for (const int index : {-1, 25, 31, 255}) {
-        SetSystemColor(index, 0x00FFFFFF);
-        EXPECT_EQ(GetSystemColor(index), -1) << index;
-    }
-    EXPECT_EQ(PixelFromColor(Negative(0x80000019)), BlackPixel);
-    EXPECT_EQ(PixelFromColor(-1), BlackPixel);
-
-    ResetSystemColors();
-    EXPECT_EQ(PixelFromColor(-2147483643), WhitePixel);
-}
-
-TEST_F(ColorRule, SystemColorsAreNonNegative)
-{
-    SetSystemColor(8, -1);
     for (int index = 0; index < SystemColorCount; ++index) {
         if (index == 25)
             continue;
         EXPECT_GE(GetSystemColor(index), 0) << index;
         EXPECT_LE(GetSystemColor(index), 0x00FFFFFF) << index;
     }
+    for (const int index : {-1, 25, 31, 255})
+        EXPECT_EQ(GetSystemColor(index), -1) << index;
 }
 
-TEST_F(ColorRule, ColorFromPixelRoundTrip)
+TEST(ColorRule, ColorFromPixelRoundTrip)
 {
     int mismatches = 0;
     for (TColor value = 0; value <= 0x00FFFFFF; ++value) {

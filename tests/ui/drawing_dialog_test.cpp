@@ -1,12 +1,17 @@
 // The Julia, Mandelbrot, Lyapounov and Extra Lyapounov commands driven
 // through the drawing dialog as a user drives them.
 #include <QLabel>
+#include <QApplication>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
+#include "engine/draw.h"
 #include "engine/parameters.h"
+#include "engine/start_up.h"
 #include "forms_fixture.h"
 #include "platform/float_env.h"
 #include "ui/colors.h"
@@ -93,6 +98,44 @@ TEST_F(DrawingTest, JuliaAndMandelbrotFromTheirDefaults)
         EXPECT_EQ(Engine().ZIm, p.im) << p.command;
         EXPECT_EQ(Engine().CIm, p.im) << p.command;
     }
+}
+
+// System colours come from one fixed table, not the desktop's palette, so
+// that a view gives the program's pixels in the renderer too. "Premier
+// bizarre" with base colour 0 gives negative colour values.
+TEST_F(DrawingTest, ViewDrawsTheSamePixelsWhateverTheDesktopTheme)
+{
+    QPalette themed = QApplication::palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::Text})
+        themed.setColor(role, QColor(120, 30, 200));
+    QApplication::setPalette(themed);
+    // The whole designed area: its deep points reach the grey elements.
+    Engine().Width = DesignedWidth;
+    Engine().Height = DesignedHeight;
+    colorChoice = QColor(0, 0, 0);
+    Run("Formula", {[](QDialog& dialog) {
+            dialog.findChild<QRadioButton*>(QStringLiteral("RadioButton7"))->setChecked(true);
+            ClickButton(&dialog, "OKButton");
+        }});
+    Run("DoMandelbrot", {[](QDialog& dialog) {
+            ClickButton(&dialog, "ColorSelection");
+            ClickButton(&dialog, "OK");
+        }});
+    QApplication::setPalette(QPalette());
+    ASSERT_TRUE(Main().LastView);
+    const View view = *Main().LastView;
+    EXPECT_EQ(view.Kind, FractalKind::Mandelbrot);
+    EXPECT_EQ(view.BaseColor, 0);
+    EXPECT_EQ(view.EscapeTime.FormulaIndex, 7);
+
+    TBitmap bitmap;
+    TFractal fractal;
+    BindAtStart(fractal, bitmap);
+    ApplyView(fractal, view);
+    Draw(fractal, view.Kind);
+    EXPECT_EQ(Main().Bitmap->Pixels(), bitmap.Pixels());
+    const TPixel classicGrey = 0x00808080; // elements 16 and 17, (128, 128, 128)
+    EXPECT_NE(std::count(bitmap.Pixels().begin(), bitmap.Pixels().end(), classicGrey), 0);
 }
 
 TEST_F(DrawingTest, TypedValuesLandInTheEngine)
