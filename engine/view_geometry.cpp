@@ -89,11 +89,13 @@ std::optional<EscapeTimeFrame> FrameShowing(double re0, double im0, double re1, 
     if (width <= 0 || height <= 0 || !(spanRe > 0) || !(spanIm > 0) || !std::isfinite(spanRe + spanIm))
         return std::nullopt;
     const double exact = std::min(width / spanRe, height / spanIm);
+    if (!(exact <= std::numeric_limits<float>::max()))
+        return std::nullopt;
     // Round toward zero, so that the whole rectangle stays in the picture.
     float zoom = static_cast<float>(exact);
     if (static_cast<double>(zoom) > exact)
         zoom = std::nextafter(zoom, 0.0f);
-    if (!(zoom > 0) || std::isinf(zoom))
+    if (!(zoom > 0))
         return std::nullopt;
     if (flipped)
         zoom = -zoom;

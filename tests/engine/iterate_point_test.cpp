@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/formulas.h"
 #include "engine_fixture.h"
 
 namespace {
@@ -149,4 +150,19 @@ TEST(IteratePoint, OnlyTruncatingFormulasDisarmTheTrap)
         e.fractal.IteratePoint(); // C = 0: 500 iterations, no escape
         EXPECT_EQ(fp::InvalidTrapArmed(), c.armedAfter) << int{c.formula};
     }
+}
+
+TEST(FormulaTable, ChoicesAreTheFormulasThenDefault)
+{
+    EXPECT_EQ(ChoiceCount, FormulaCount + 1);
+    for (std::int32_t choice = 1; choice <= FormulaCount; ++choice) {
+        EXPECT_EQ(FormulaIndexForChoice(choice), choice - 1);
+        EXPECT_EQ(ChoiceCaption(choice), Formulas[static_cast<std::size_t>(choice - 1)].Caption);
+    }
+    EXPECT_EQ(ChoiceCaption(ChoiceCount), "Défault");
+    EXPECT_EQ(FormulaFor(FormulaIndexForChoice(ChoiceCount)).Caption, "Racine carrée");
+    for (const std::int32_t other : {0, -1, ChoiceCount + 1, 1000})
+        EXPECT_EQ(FormulaIndexForChoice(other), FormulaIndexForChoice(ChoiceCount)) << other;
+    for (const std::int8_t index : {std::int8_t{-1}, FormulaCount, std::int8_t{127}})
+        EXPECT_EQ(FormulaFor(index).Row, FormulaRow::Fallback) << int{index};
 }
