@@ -1,5 +1,8 @@
 # The two commands of the README. Both install what is missing first.
 BUILD ?= build
+TYPE ?= RelWithDebInfo
+# More CMake settings, e.g. CMAKE_ARGS=-DONDULIX_WERROR=ON (as CI builds).
+CMAKE_ARGS ?=
 JOBS ?= $(shell nproc)
 
 .PHONY: run test build configure deps sanitize fuzz clean
@@ -14,16 +17,14 @@ build: configure
 	cmake --build "$(BUILD)" -j$(JOBS)
 
 configure: deps
-	@test -f "$(BUILD)/build.ninja" || cmake -S . -B "$(BUILD)" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@cmake -S . -B "$(BUILD)" -G Ninja -DCMAKE_BUILD_TYPE=$(TYPE) $(CMAKE_ARGS) > /dev/null
 
 deps:
 	@bash scripts/install-deps.sh
 
 # AddressSanitizer and UndefinedBehaviorSanitizer build, tests included.
-sanitize: deps
-	@test -f build-asan/build.ninja || cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DONDULIX_SANITIZE=ON
-	cmake --build build-asan -j$(JOBS)
-	ctest --test-dir build-asan --output-on-failure -j$(JOBS)
+sanitize:
+	$(MAKE) test BUILD=build-asan TYPE=Debug CMAKE_ARGS="-DONDULIX_SANITIZE=ON $(CMAKE_ARGS)"
 
 # The JPEG decoder under libFuzzer (clang), for FUZZ_SECONDS; new inputs go
 # to fuzz-out/, crashes to crash-* files. CI only replays the seed corpus.
@@ -38,4 +39,4 @@ fuzz:
 		-print_final_stats=1 fuzz-out fuzz/corpus/jpeg
 
 clean:
-	rm -rf "$(BUILD)" build-asan build-fuzz
+	rm -rf "$(BUILD)" build-asan build-release build-fuzz

@@ -4,11 +4,16 @@
 # when all are present.
 set -euo pipefail
 
+# The build: compiler and tools (pkg-config serves Qt's own CMake files),
+# libjpeg and libpng, Qt 6 Widgets for the program with its French texts,
+# Google Benchmark for bench/. The tests: GoogleTest, and locales for the
+# French locale that the conversion tests make with localedef.
 packages=(
   g++ make cmake ninja-build pkg-config
+  libjpeg62-turbo-dev libpng-dev
   qt6-base-dev qt6-translations-l10n libgl-dev
-  libjpeg62-turbo-dev libjpeg-turbo-progs libpng-dev
-  libgtest-dev libgmock-dev libbenchmark-dev locales
+  libbenchmark-dev
+  libgtest-dev locales
   "$@"
 )
 

@@ -84,8 +84,32 @@ TForms::~TForms()
         forms_.pop_back();
 }
 
+namespace {
+
+QtMessageHandler nextHandler = nullptr;
+
+// Qt warns at every start where XDG_RUNTIME_DIR is unset (as for root) and
+// then uses a folder of its own: nothing for the user to act on.
+void DropStartUpNoise(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    if (nextHandler)
+        nextHandler(type, context, message);
+}
+
+} // namespace
+
+void QuietStartUpNoise()
+{
+    const QtMessageHandler previous = qInstallMessageHandler(DropStartUpNoise);
+    if (previous != DropStartUpNoise)
+        nextHandler = previous;
+}
+
 int RunOndulix(int argc, char* argv[])
 {
+    QuietStartUpNoise();
     QApplication application(argc, argv);
     try {
         SetUpApplication(application);

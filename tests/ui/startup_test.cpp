@@ -162,3 +162,19 @@ TEST(Colors, ColorValuesKeepRedInTheLowByte)
     // A negative value names an element of the desktop and shows its colour.
     EXPECT_EQ(ToQColor(-2147483633), ToQColor(GetSystemColor(15)));
 }
+
+namespace {
+QStringList received;
+void Record(QtMsgType, const QMessageLogContext&, const QString& message) { received << message; }
+} // namespace
+
+TEST(StartUp, DropsOnlyTheToolkitsNoiseOfANormalStart)
+{
+    received.clear();
+    const QtMessageHandler before = qInstallMessageHandler(Record);
+    QuietStartUpNoise();
+    qWarning("QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-root'");
+    qWarning("a real warning");
+    qInstallMessageHandler(before);
+    EXPECT_EQ(received, QStringList{QStringLiteral("a real warning")});
+}
