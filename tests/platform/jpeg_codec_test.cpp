@@ -26,6 +26,7 @@
 #include "platform/bitmap.h"
 #include "platform/errors.h"
 #include "platform/jpeg_codec.h"
+#include "tests/support/test_files.h"
 
 // The largest single request to operator new while `watching` is set, so that
 // a test can tell that no pixel buffer was allocated. Outside that window the
@@ -50,7 +51,6 @@ void* operator new(std::size_t size)
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
 
 // libjpeg-turbo 2.1's message codes, as the error box shows them.
 static_assert(JERR_NO_SOI == 53 && JERR_INPUT_EMPTY == 42 && JERR_SOF_UNSUPPORTED == 60 &&
@@ -235,53 +235,10 @@ struct MarkedBitmap : TBitmap {
     bool Unchanged() const { return Width() == 3 && Height() == 2 && ScanLine(1)[2] == 0x00ABCDEF; }
 };
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "ondulix-jpeg-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp");
-        path_ = pattern;
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    fs::path operator/(const std::string& name) const { return path_ / fs::u8path(name); }
-    const fs::path& Path() const { return path_; }
-
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(path_))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    fs::path path_;
-};
-
-void WriteFile(const fs::path& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(JpegCodec, SaveThenLoadGivesTheSizeAndAClosePicture)
 {
-    TempFolder folder;
+    TempDir folder;
     fs::create_directory(folder / "images.d");
     // A dot in the folder and a non-ASCII name.
     const std::string path = (folder / "images.d/éclat.jpg").string();
@@ -294,7 +251,7 @@ TEST(JpegCodec, SaveThenLoadGivesTheSizeAndAClosePicture)
     ASSERT_EQ(loaded.Width(), 101);
     ASSERT_EQ(loaded.Height(), 67);
     EXPECT_GT(Psnr(original, loaded), 32.0); // quality 90 gives 34.3 dB here
-    EXPECT_EQ(loaded.Pixels(), ReferenceDecode(ReadFile(path))) << "libjpeg's float decoding";
+    EXPECT_EQ(loaded.Pixels(), ReferenceDecode(ReadBytes(path))) << "libjpeg's float decoding";
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"images.d"});
 }
 
@@ -403,7 +360,7 @@ TEST(JpegCodec, FileNameRules)
 
 TEST(JpegCodec, MissingOrUnreadableFileIsAnOpenError)
 {
-    TempFolder folder;
+    TempDir folder;
     for (const std::string& path : {(folder / "absente.jpg").string(), folder.Path().string()}) {
         MarkedBitmap bitmap;
         try {
@@ -451,10 +408,10 @@ TEST(JpegCodec, InvalidFilesGiveLibjpegCodes)
         {"zero width", noWidth, 32},
         {"12-bit samples", twelveBits, 15},
     };
-    TempFolder folder;
+    TempDir folder;
     for (const Case& c : cases) {
         const std::string path = (folder / "image.jpg").string();
-        WriteFile(path, c.file);
+        WriteBytes(path, c.file);
         MarkedBitmap bitmap;
         try {
             LoadJpegFile(path, bitmap);
@@ -618,14 +575,14 @@ TEST(JpegCodec, LoadsGreyProgressiveAndCmykPictures)
 
 TEST(JpegCodec, SaveReplacesAFileAndKeepsItsPermissions)
 {
-    TempFolder folder;
+    TempDir folder;
     const fs::path path = folder / "image.jpg";
-    WriteFile(path, {'o', 'l', 'd'});
+    WriteBytes(path, {'o', 'l', 'd'});
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     TBitmap bitmap(20, 10);
     PaintFractalLike(bitmap);
     SaveJpegFile(path.string(), bitmap);
-    EXPECT_EQ(ReadFile(path), EncodeJpeg(bitmap));
+    EXPECT_EQ(ReadBytes(path), EncodeJpeg(bitmap));
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
@@ -666,10 +623,10 @@ TEST(JpegCodec, FailedSaveLeavesTheOldFileAndNoTemporary)
         {"a write cut short", picture, 512, "Impossible de créer le fichier "},
     };
     for (const Case& c : cases) {
-        TempFolder folder;
+        TempDir folder;
         const std::string path = (folder / "image.jpg").string();
         const Bytes old = Gradient(false);
-        WriteFile(path, old);
+        WriteBytes(path, old);
         try {
             const FileSizeLimit limit(c.fileSizeLimit);
             SaveJpegFile(path, c.bitmap);
@@ -677,14 +634,14 @@ TEST(JpegCodec, FailedSaveLeavesTheOldFileAndNoTemporary)
         } catch (const AppError& error) {
             EXPECT_EQ(error.what(), c.message + (c.message.back() == ' ' ? path : "")) << c.what;
         }
-        EXPECT_EQ(ReadFile(path), old) << c.what;
+        EXPECT_EQ(ReadBytes(path), old) << c.what;
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"image.jpg"}) << c.what;
     }
 }
 
 TEST(JpegCodec, UncreatableFileIsACreateError)
 {
-    TempFolder folder;
+    TempDir folder;
     fs::create_directory(folder / "dossier.jpg");
     TBitmap bitmap(8, 8);
     for (const std::string& path : {(folder / "absent/image.jpg").string(), (folder / "dossier.jpg").string()}) {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "test_files.h"
+#include "tests/support/test_files.h"
 #include "tools/image_writer.h"
 
 namespace {

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/fractal.h"
+#include "engine/draw.h"
 #include "engine/parameters.h"
-#include "test_files.h"
+#include "engine/start_up.h"
+#include "run_renderer.h"
 
 namespace {
 
@@ -17,10 +18,9 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 void DrawJuliaInProcess(TBitmap& bitmap, const EscapeTimeTexts& texts)
 {
     TFractal fractal;
-    fractal.Initialize(bitmap.Canvas, 255, bitmap.Width(), bitmap.Height());
-    fractal.SetFormula(0);
+    BindAtStart(fractal, bitmap, bitmap.Width(), bitmap.Height());
     StoreEscapeTimeTexts(fractal, texts);
-    fractal.DrawJulia();
+    Draw(fractal, FractalKind::Julia);
 }
 
 void ExpectSamePixels(const RgbImage& image, const TBitmap& bitmap)
@@ -90,84 +90,55 @@ TEST(RenderCli, JpegOutAndInAsTheProgramSavesAndLoads)
     EXPECT_EQ(drawn->Pixel(30, 25), copy->Pixel(30, 25));
 }
 
-TEST(RenderCli, LoadErrorsWriteNothing)
+// A drawing cut short or refused before its first point still writes the
+// image as it stands, white where nothing was drawn, as the window shows it.
+TEST(RenderCli, FailedDrawingsWriteTheWhiteImageAndExitOne)
 {
-    TempDir dir;
-    std::filesystem::create_directory(dir.File("folder.jpg"));
     const struct {
-        std::string file, message;
+        std::vector<std::string> line;
+        std::string message;
+        std::int32_t width, height;
     } cases[] = {
-        {"missing.jpg", "Impossible d'ouvrir le fichier missing.jpg"},
-        {"folder.jpg", "Impossible d'ouvrir le fichier folder.jpg"},
+        {{"julia", "--zoom", "0,001", "-o", "out.png"}, "Débordement en virgule flottante", 809, 638},
+        {{"lyapunov", "--size", "6x4", "--base-y", "10", "-o", "out.png"}, "Débordement en virgule flottante", 6, 4},
+        {{"mandelbrot", "--size", "3x3", "--offset-x", "2147483647", "-o", "out.png"}, "Décalage en X hors limites", 3,
+         3},
     };
     for (const auto& c : cases) {
-        const CommandResult run = RunRenderer(dir, {"julia", "--load", c.file, "-o", "j.png"});
-        EXPECT_EQ(run.ExitStatus, 1) << c.file;
+        TempDir dir;
+        const CommandResult run = RunRenderer(dir, c.line);
+        EXPECT_EQ(run.ExitStatus, 1) << c.message;
         EXPECT_TRUE(Contains(run.Err, c.message)) << run.Err;
-        EXPECT_FALSE(std::filesystem::exists(dir.File("j.png")));
+        const auto image = ReadRgbPng(dir.File("out.png"));
+        ASSERT_TRUE(image.has_value()) << c.message;
+        EXPECT_EQ(image->Width, c.width);
+        EXPECT_EQ(image->Height, c.height);
+        EXPECT_TRUE(image->AllWhite()) << c.message;
     }
 }
 
-TEST(RenderCli, OverflowWritesTheWhiteImageAndFails)
+// A value refused or a picture that cannot be loaded ends the run before
+// anything is written.
+TEST(RenderCli, RefusedValuesAndPicturesWriteNothing)
 {
-    TempDir dir;
-    const CommandResult run = RunRenderer(dir, {"julia", "--zoom", "0,001", "-o", "j.png"});
-    EXPECT_EQ(run.ExitStatus, 1);
-    EXPECT_TRUE(Contains(run.Err, "Débordement en virgule flottante")) << run.Err;
-    const auto image = ReadRgbPng(dir.File("j.png"));
-    ASSERT_TRUE(image.has_value());
-    EXPECT_EQ(image->Width, 809);
-    EXPECT_EQ(image->Height, 638);
-    EXPECT_TRUE(image->AllWhite());
-}
-
-TEST(RenderCli, LyapunovOverflowDuringWarmupLeavesWhite)
-{
-    TempDir dir;
-    const CommandResult run = RunRenderer(dir, {"lyapunov", "--size", "6x4", "--base-y", "10", "-o", "l.png"});
-    EXPECT_EQ(run.ExitStatus, 1);
-    EXPECT_TRUE(Contains(run.Err, "Débordement en virgule flottante")) << run.Err;
-    const auto image = ReadRgbPng(dir.File("l.png"));
-    ASSERT_TRUE(image.has_value());
-    EXPECT_TRUE(image->AllWhite());
-}
-
-TEST(RenderCli, RefusedOffsetWritesTheUntouchedImage)
-{
-    TempDir dir;
-    const CommandResult run = RunRenderer(dir, {"mandelbrot", "--size", "3x3", "--offset-x", "2147483647", "-o", "m.png"});
-    EXPECT_EQ(run.ExitStatus, 1);
-    EXPECT_TRUE(Contains(run.Err, "Décalage en X hors limites")) << run.Err;
-    const auto image = ReadRgbPng(dir.File("m.png"));
-    ASSERT_TRUE(image.has_value());
-    EXPECT_TRUE(image->AllWhite());
-}
-
-TEST(RenderCli, RefusedTextWritesNothing)
-{
-    TempDir dir;
-    const CommandResult run = RunRenderer(dir, {"julia", "--zoom", "abc", "-o", "j.png"});
-    EXPECT_EQ(run.ExitStatus, 1);
-    EXPECT_TRUE(Contains(run.Err, "'abc' n'est pas une valeur en virgule flottante correcte")) << run.Err;
-    EXPECT_FALSE(std::filesystem::exists(dir.File("j.png")));
-}
-
-TEST(RenderCli, OutOfRangeFloatWritesNothing)
-{
-    TempDir dir;
-    const CommandResult run = RunRenderer(dir, {"mandelbrot", "--re=1e39", "-o", "m.png"});
-    EXPECT_EQ(run.ExitStatus, 1);
-    EXPECT_TRUE(Contains(run.Err, "Débordement en virgule flottante")) << run.Err;
-    EXPECT_FALSE(std::filesystem::exists(dir.File("m.png")));
-}
-
-TEST(RenderCli, DecimalInAnIntegerFieldWritesNothing)
-{
-    TempDir dir;
-    const CommandResult run = RunRenderer(dir, {"lyapunov", "--iterations", "0,5", "-o", "l.png"});
-    EXPECT_EQ(run.ExitStatus, 1);
-    EXPECT_TRUE(Contains(run.Err, "'0,5' n'est pas une valeur entière correcte")) << run.Err;
-    EXPECT_FALSE(std::filesystem::exists(dir.File("l.png")));
+    const struct {
+        std::vector<std::string> line;
+        std::string message;
+    } cases[] = {
+        {{"julia", "--zoom", "abc", "-o", "out.png"}, "'abc' n'est pas une valeur en virgule flottante correcte"},
+        {{"mandelbrot", "--re=1e39", "-o", "out.png"}, "Débordement en virgule flottante"},
+        {{"lyapunov", "--iterations", "0,5", "-o", "out.png"}, "'0,5' n'est pas une valeur entière correcte"},
+        {{"julia", "--load", "missing.jpg", "-o", "out.png"}, "Impossible d'ouvrir le fichier missing.jpg"},
+        {{"julia", "--load", "folder.jpg", "-o", "out.png"}, "Impossible d'ouvrir le fichier folder.jpg"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        std::filesystem::create_directory(dir / "folder.jpg");
+        const CommandResult run = RunRenderer(dir, c.line);
+        EXPECT_EQ(run.ExitStatus, 1) << c.message;
+        EXPECT_TRUE(Contains(run.Err, c.message)) << run.Err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.png")) << c.message;
+    }
 }
 
 TEST(RenderCli, BadCommandLinesExitTwo)
