@@ -1,5 +1,8 @@
-// The fast drawings against the reference drawings: the same pixels, fields,
-// pen, trap state and errors, whatever the threads do.
+// What only the fast path has: the rounding points it must hand to the
+// reference arithmetic, its kernel's filter, progress and stop from several
+// threads, and the rows it puts back after an error. Its pictures, fields,
+// pen, trap and errors are compared with the reference's on every view of
+// oracle_compare_test.cpp.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,77 +14,28 @@
 
 #include "engine/draw.h"
 #include "engine/fast/escape_kernel.h"
+#include "comparison.h"
 #include "engine_fixture.h"
 
 namespace {
 
 using Kind = FractalKind;
 
-struct Outcome {
-    std::vector<TPixel> pixels;
-    TFractal fields;
-    TColor pen = 0;
-    bool armed = false;
-    std::string error;
-};
-
-Outcome Draw(const TFractal& settings, Kind kind, bool reference, int threads, std::int32_t width, std::int32_t height)
+// Julia with C = re + i im and Z the grid point, on a 41 x 41 area.
+oracle::Params CentredJulia(float zoom, std::int32_t offsetX, float re, float im)
 {
-    BoundEngine e(width, height);
-    TFractal& f = e.fractal;
-    f = settings;
-    f.Canvas = &e.bitmap->Canvas;
-    f.Width = width;
-    f.Height = height;
-    DrawControl control;
-    control.Reference = reference;
-    control.Threads = threads;
-    Outcome out;
-    try {
-        Draw(f, kind, control);
-    } catch (const AppError& error) {
-        out.error = error.what();
-    }
-    out.pixels = e.bitmap->Pixels();
-    out.fields = f;
-    out.pen = e.Pen();
-    out.armed = fp::InvalidTrapArmed();
-    return out;
-}
-
-void ExpectSame(const Outcome& fast, const Outcome& reference)
-{
-    EXPECT_EQ(fast.error, reference.error);
-    EXPECT_EQ(fast.pen, reference.pen);
-    EXPECT_EQ(fast.armed, reference.armed);
-    const TFractal &a = fast.fields, &b = reference.fields;
-    EXPECT_EQ(std::memcmp(&a.ZRe, &b.ZRe, sizeof(float)), 0);
-    EXPECT_EQ(std::memcmp(&a.ZIm, &b.ZIm, sizeof(float)), 0);
-    EXPECT_EQ(std::memcmp(&a.CRe, &b.CRe, sizeof(float)), 0);
-    EXPECT_EQ(std::memcmp(&a.CIm, &b.CIm, sizeof(float)), 0);
-    EXPECT_EQ(a.Zoom, b.Zoom);
-    EXPECT_EQ(a.InitialX, b.InitialX);
-    EXPECT_EQ(a.BaseX, b.BaseX);
-    EXPECT_EQ(a.BaseY, b.BaseY);
-    EXPECT_EQ(a.StretchX, b.StretchX);
-    EXPECT_EQ(a.StretchY, b.StretchY);
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < fast.pixels.size(); ++i)
-        differing += fast.pixels[i] != reference.pixels[i];
-    EXPECT_EQ(differing, 0u);
-}
-
-void ExpectFastMatchesReference(const TFractal& settings, Kind kind, std::int32_t width, std::int32_t height)
-{
-    const Outcome reference = Draw(settings, kind, true, 1, width, height);
-    for (int threads : {1, 2, 3}) {
-        SCOPED_TRACE(threads);
-        ExpectSame(Draw(settings, kind, false, threads, width, height), reference);
-    }
+    oracle::Params p = Area(oracle::Kind::Julia, 41, 41);
+    p.fields.Zoom = zoom;
+    p.fields.OffsetX = offsetX;
+    p.fields.ZRe = p.fields.CRe = re;
+    p.fields.ZIm = p.fields.CIm = im;
+    p.fields.FormulaIndex = 1;
+    p.fields.EscapeBound = 40000;
+    return p;
 }
 
 TFractal EscapeSettings(float zoom, std::int32_t offsetX, std::int32_t offsetY, float re, float im, std::int8_t formula,
-                        std::int32_t bound, TColor base = 255)
+                        std::int32_t bound)
 {
     TFractal f;
     f.Zoom = zoom;
@@ -91,7 +45,7 @@ TFractal EscapeSettings(float zoom, std::int32_t offsetX, std::int32_t offsetY, 
     f.ZIm = f.CIm = im;
     f.FormulaIndex = formula;
     f.EscapeBound = bound;
-    f.BaseColor = base;
+    f.BaseColor = 255;
     return f;
 }
 
@@ -102,22 +56,24 @@ TFractal EscapeSettings(float zoom, std::int32_t offsetX, std::int32_t offsetY, 
 TEST(FastPath, CraftedPointsTakeTheExtendedResult)
 {
     const struct {
-        TFractal settings;
+        oracle::Params start;
         TColor centre; // the extended result; doubles would give another
     } cases[] = {
         // Centre Z = 0, C = 256 - 2^-46 i: S = re + im is 256 exactly the
         // extended way (255) and just below with doubles (510).
-        {EscapeSettings(200, 0, 0, 256, -1.4210856409267898e-14f, 1, 40000), 255},
+        {CentredJulia(200, 0, 256, -1.4210856409267898e-14f), 255},
         // Centre Z = 4097, C = 2^-38: the first iterate 4097^2 + 2^-38 lies
         // just above the midpoint between two floats; doubles round it to
         // the midpoint and then down (16785408, colour 255), extended
         // precision keeps it above and rounds up (16785410, colour 257).
-        {EscapeSettings(1, 4097, 0, 0x1p-38f, 0, 1, 40000), 257},
+        {CentredJulia(1, 4097, 0x1p-38f, 0), 257},
     };
     for (const auto& c : cases) {
-        ExpectFastMatchesReference(c.settings, Kind::Julia, 41, 41);
-        const Outcome fast = Draw(c.settings, Kind::Julia, false, 2, 41, 41);
-        EXPECT_EQ(ColorFromPixel(fast.pixels[20 * 41 + 20]), c.centre);
+        EXPECT_TRUE(AgreeOnEveryPath(c.start));
+        DrawControl fast;
+        fast.Threads = 2;
+        const oracle::Result drawn = RunEngine(c.start, fast);
+        EXPECT_EQ(ColorFromPixel(drawn.pixels[20 * 41 + 20]), c.centre);
     }
 }
 
@@ -136,76 +92,6 @@ TEST(FastPath, KernelHandsAnUncertainRoundingToTheReference)
         EXPECT_EQ(iterations[0], 1); // 4096^2 + 2^-38 is far from any rounding boundary
         EXPECT_EQ(re[0], 16777216.0f);
         EXPECT_EQ(iterations[1], -1);
-    }
-}
-
-TEST(FastPath, EscapeViews)
-{
-    struct View {
-        Kind kind;
-        TFractal settings;
-        std::int32_t width, height;
-    };
-    const View views[] = {
-        {Kind::Julia, EscapeSettings(200, 0, 0, 0.5f, -0.5f, 0, 40000), 161, 121},
-        {Kind::Mandelbrot, EscapeSettings(200, 0, 0, 0.31f, -0.002f, 0, 40000), 161, 121},
-        {Kind::Mandelbrot, EscapeSettings(4000, -3000, 0, 0, 0, 6, 40000, 0x00FFFFF0), 120, 90},
-        {Kind::Julia, EscapeSettings(150, 40, -30, -0.8f, 0.156f, 9, 4, 7), 100, 80},
-        {Kind::Julia, EscapeSettings(300, 0, 0, 0.285f, 0.01f, 7, 2147395600, -3), 90, 70},
-        {Kind::Mandelbrot, EscapeSettings(-350, 100, 50, 0, 0, 8, -1, 65535), 64, 48},
-        // Drawings cut short by an overflow part of the way through.
-        {Kind::Mandelbrot, EscapeSettings(1e-7f, 0, 0, 0, 0, 0, 40000), 809, 638},
-        {Kind::Mandelbrot, EscapeSettings(3e-7f, 0, -2000, 0, 0, 4, 40000), 300, 200},
-        {Kind::Julia, EscapeSettings(2e-3f, 0, 0, 0.5f, -0.5f, 2, 40000), 300, 200},
-        {Kind::Julia, EscapeSettings(1, 65000, 0, 0.5f, -0.5f, 5, 40000), 80, 60},
-        // B + n = 0 makes a remainder by zero, quiet once the trap is disarmed.
-        {Kind::Mandelbrot, EscapeSettings(100, 0, 0, 0, 0, 1, 40000, -3), 64, 64},
-        {Kind::Julia, EscapeSettings(100, 0, 0, 0.3f, 0.5f, 7, 40000, -1), 64, 64},
-    };
-    for (const View& v : views)
-        ExpectFastMatchesReference(v.settings, v.kind, v.width, v.height);
-}
-
-TEST(FastPath, RandomEscapeViews)
-{
-    std::mt19937 random(20261215);
-    std::uniform_real_distribution<float> unit(-1, 1);
-    for (int i = 0; i < 40; ++i) {
-        const float zoom = std::ldexp(1.0f, static_cast<int>(random() % 40) - 10) * (1 + unit(random) / 2);
-        const TFractal settings =
-            EscapeSettings(zoom, static_cast<std::int32_t>(random() % 2001) - 1000,
-                           static_cast<std::int32_t>(random() % 2001) - 1000, unit(random), unit(random),
-                           static_cast<std::int8_t>(random() % 12) - 1, static_cast<std::int32_t>(random() % 100000) - 10,
-                           static_cast<TColor>(random()));
-        SCOPED_TRACE(i);
-        ExpectFastMatchesReference(settings, i % 2 ? Kind::Julia : Kind::Mandelbrot, 48 + i, 40);
-    }
-}
-
-TEST(FastPath, LyapunovParameterSets)
-{
-    struct Set {
-        double initialX, baseX, baseY, stretchX, stretchY;
-        std::int32_t warmup, iterations;
-    };
-    const Set sets[] = {
-        {0.5, 3.54, 3.45, 1.02, 1.02, 400, 800}, {0.25, 1, 1.5, 1.2, 1.2, 50, 100},
-        {0.9, 4, 4, 1.01, 1.01, 0, 30},          {0.5, 2, 2, 1.2, 1.2, 10, 10},
-        {0.1, 3.9, 3.6, 1.05, 1.1, 200, 7},      {0.5, 3.54, 10, 1.02, 1.02, 400, 800}, // overflows
-        {0.5, 3.8, 4.1, 1.02, 1.02, 100, 300},   {0.5, 3.54, 3.45, 1.02, 1.02, 400, -4},
-    };
-    for (const Set& s : sets) {
-        TFractal f;
-        f.InitialX = s.initialX;
-        f.BaseX = s.baseX;
-        f.BaseY = s.baseY;
-        f.StretchX = s.stretchX;
-        f.StretchY = s.stretchY;
-        f.WarmupIterations = s.warmup;
-        f.ExponentIterations = s.iterations;
-        f.BaseColor = 255;
-        SCOPED_TRACE(s.baseY);
-        ExpectFastMatchesReference(f, Kind::Lyapunov, 37, 23);
     }
 }
 

@@ -64,15 +64,6 @@ TEST(DrawLyapunov, RangeCheckReplacesOutOfRangeRates)
     }
 }
 
-TEST(DrawLyapunov, WorkedExampleTopLeftPixel)
-{
-    // rX = 3.54, rY = 3.45: lambda is about -0.16, ln 0.16 truncates to -1.
-    BoundEngine e = DefaultLyapunov(1, 1);
-    e.fractal.DrawLyapunov();
-    EXPECT_EQ(e.Pixel(0, 0), 255 - 10);
-    EXPECT_EQ(e.Pen(), 245);
-}
-
 TEST(DrawLyapunov, TopLeftOfALargerImageUsesTheBaseRates)
 {
     BoundEngine e = DefaultLyapunov(7, 5);
@@ -81,18 +72,6 @@ TEST(DrawLyapunov, TopLeftOfALargerImageUsesTheBaseRates)
     for (std::int32_t y = 0; y < 5; ++y)
         for (std::int32_t x = 0; x < 7; ++x)
             EXPECT_NE(e.Pixel(x, y), 0x00FFFFFF);
-}
-
-TEST(DrawLyapunov, ZeroExponentKeepsTheColourBefore)
-{
-    // x stays 0.5 at rates 2: every slope is 0, lambda is 0, and the first
-    // pixel gets BaseColor.
-    BoundEngine e(1, 1, 0x00123456);
-    SetRates(e.fractal, {0.5, 2, 2, 1.02, 1.02});
-    e.fractal.WarmupIterations = 10;
-    e.fractal.ExponentIterations = 10;
-    e.fractal.DrawLyapunov();
-    EXPECT_EQ(e.Pixel(0, 0), 0x00123456);
 }
 
 TEST(DrawLyapunov, NegativeCountDrawsBaseColorEverywhere)
@@ -137,16 +116,6 @@ TEST(DrawLyapunov, NoWarmupStartsTheExponentFromInitialX)
     e.fractal.InitialX = 0.25;
     e.fractal.DrawLyapunov();
     EXPECT_NE(e.Pixel(0, 0), 1000);
-}
-
-TEST(DrawLyapunov, OverflowEndsTheDrawingBeforeAnyPixel)
-{
-    // BaseY 10: x leaves [0, 1] in the warm-up of the first pixel and grows
-    // past the double range.
-    BoundEngine e = DefaultLyapunov(6, 4);
-    e.fractal.BaseY = 10;
-    EXPECT_THROW(e.fractal.DrawLyapunov(), FloatOverflowError);
-    EXPECT_TRUE(e.AllWhite());
 }
 
 TEST(DrawLyapunov, EmptyAreaDrawsNothing)

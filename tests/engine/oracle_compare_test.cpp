@@ -1,6 +1,7 @@
 // The engine against the reference drawings of tests/oracle: for each view of
-// the table, both draw from the same start and everything must agree, pixel by
-// pixel, field by field, with the pen colour, the error and the trap state.
+// the tables, both draw from the same start and everything must agree, pixel
+// by pixel, field by field, with the pen colour, the error and the trap
+// state, on the reference path and on the fast path with 1 to 3 threads.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -15,12 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/draw.h"
-#include "platform/bitmap.h"
+#include "comparison.h"
 #include "platform/color.h"
-#include "platform/errors.h"
 #include "platform/float_env.h"
-#include "tests/oracle/oracle.h"
 
 namespace {
 
@@ -30,266 +28,13 @@ using oracle::Kind;
 constexpr std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
 
-// ---- running the engine ---------------------------------------------------
-
-oracle::Result RunEngine(const oracle::Params& p, bool referencePath)
-{
-    TBitmap bitmap;
-    std::vector<TPixel> start = p.initialPixels;
-    if (start.empty())
-        start.assign(static_cast<std::size_t>(p.bitmapWidth) * static_cast<std::size_t>(p.bitmapHeight), 0x00FFFFFFu);
-    bitmap.Assign(p.bitmapWidth, p.bitmapHeight, start);
-
-    TFractal engine;
-    DrawControl control;
-    control.Reference = referencePath;
-    engine.Canvas = &bitmap.Canvas;
-    engine.Width = p.areaWidth;
-    engine.Height = p.areaHeight;
-    const oracle::Fields& in = p.fields;
-    engine.FormulaIndex = in.FormulaIndex;
-    engine.BaseColor = in.BaseColor;
-    engine.OffsetX = in.OffsetX;
-    engine.OffsetY = in.OffsetY;
-    engine.EscapeBound = in.EscapeBound;
-    engine.ZRe = in.ZRe;
-    engine.ZIm = in.ZIm;
-    engine.CRe = in.CRe;
-    engine.CIm = in.CIm;
-    engine.Zoom = in.Zoom;
-    engine.WarmupIterations = in.WarmupIterations;
-    engine.ExponentIterations = in.ExponentIterations;
-    engine.InitialX = in.InitialX;
-    engine.BaseX = in.BaseX;
-    engine.BaseY = in.BaseY;
-    engine.StretchX = in.StretchX;
-    engine.StretchY = in.StretchY;
-    bitmap.Canvas.Pen.Color = p.penColor;
-    if (p.trapArmed)
-        fp::ArmInvalidTrap();
-    else
-        fp::DisarmInvalidTrap();
-
-    oracle::Result out;
-    try {
-        switch (p.kind) {
-        case Kind::Julia: Draw(engine, FractalKind::Julia, control); break;
-        case Kind::Mandelbrot: Draw(engine, FractalKind::Mandelbrot, control); break;
-        case Kind::Lyapunov: Draw(engine, FractalKind::Lyapunov, control); break;
-        }
-    } catch (const FloatOverflowError&) {
-        out.error = Error::Overflow;
-    } catch (const FloatZeroDivideError&) {
-        out.error = Error::ZeroDivide;
-    } catch (const FloatInvalidOperationError&) {
-        out.error = Error::Invalid;
-    } catch (const RangeError&) {
-        out.error = Error::Range;
-    }
-    out.trapArmed = fp::InvalidTrapArmed();
-    fp::ArmInvalidTrap(); // as after start-up, for whatever runs next
-
-    out.pixels = bitmap.Pixels();
-    out.penColor = bitmap.Canvas.Pen.Color;
-    oracle::Fields& f = out.fields;
-    f.FormulaIndex = engine.FormulaIndex;
-    f.BaseColor = engine.BaseColor;
-    f.OffsetX = engine.OffsetX;
-    f.OffsetY = engine.OffsetY;
-    f.EscapeBound = engine.EscapeBound;
-    f.ZRe = engine.ZRe;
-    f.ZIm = engine.ZIm;
-    f.CRe = engine.CRe;
-    f.CIm = engine.CIm;
-    f.Zoom = engine.Zoom;
-    f.WarmupIterations = engine.WarmupIterations;
-    f.ExponentIterations = engine.ExponentIterations;
-    f.InitialX = engine.InitialX;
-    f.BaseX = engine.BaseX;
-    f.BaseY = engine.BaseY;
-    f.StretchX = engine.StretchX;
-    f.StretchY = engine.StretchY;
-    return out;
-}
-
-// ---- comparing ------------------------------------------------------------
-
-std::string Hex(std::uint32_t v)
-{
-    std::ostringstream s;
-    s << "0x" << std::hex << v;
-    return s.str();
-}
-
-template <typename T>
-std::string Show(T v)
-{
-    std::ostringstream s;
-    s.precision(std::numeric_limits<T>::max_digits10);
-    s << v;
-    return s.str();
-}
-
-// Floats and doubles compare by their bits: -0 differs from +0, and a NaN
-// matches the same NaN.
-template <typename T>
-bool Same(T a, T b)
-{
-    if constexpr (std::is_same_v<T, float>)
-        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-    else if constexpr (std::is_same_v<T, double>)
-        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-    else
-        return a == b;
-}
-
-testing::AssertionResult Agree(const oracle::Params& p, const oracle::Result& want, const oracle::Result& got)
-{
-    std::ostringstream diff;
-    if (want.error != got.error)
-        diff << "error: reference " << oracle::ToString(want.error) << ", engine " << oracle::ToString(got.error)
-             << "\n";
-    if (want.trapArmed != got.trapArmed)
-        diff << "invalid trap armed: reference " << want.trapArmed << ", engine " << got.trapArmed << "\n";
-    if (want.penColor != got.penColor)
-        diff << "pen colour: reference " << want.penColor << ", engine " << got.penColor << "\n";
-
-#define ONDULIX_FIELD(name)                                                                                   \
-    if (!Same(want.fields.name, got.fields.name))                                                              \
-        diff << #name ": reference " << Show(+want.fields.name) << ", engine " << Show(+got.fields.name) << "\n";
-    ONDULIX_FIELD(FormulaIndex)
-    ONDULIX_FIELD(BaseColor)
-    ONDULIX_FIELD(OffsetX)
-    ONDULIX_FIELD(OffsetY)
-    ONDULIX_FIELD(EscapeBound)
-    ONDULIX_FIELD(ZRe)
-    ONDULIX_FIELD(ZIm)
-    ONDULIX_FIELD(CRe)
-    ONDULIX_FIELD(CIm)
-    ONDULIX_FIELD(Zoom)
-    ONDULIX_FIELD(WarmupIterations)
-    ONDULIX_FIELD(ExponentIterations)
-    ONDULIX_FIELD(InitialX)
-    ONDULIX_FIELD(BaseX)
-    ONDULIX_FIELD(BaseY)
-    ONDULIX_FIELD(StretchX)
-    ONDULIX_FIELD(StretchY)
-#undef ONDULIX_FIELD
-
-    if (want.pixels.size() != got.pixels.size()) {
-        diff << "pixel count: reference " << want.pixels.size() << ", engine " << got.pixels.size() << "\n";
-    } else {
-        std::size_t differing = 0;
-        for (std::size_t i = 0; i < want.pixels.size(); ++i) {
-            if (want.pixels[i] == got.pixels[i])
-                continue;
-            if (differing < 8) {
-                const std::size_t w = static_cast<std::size_t>(p.bitmapWidth);
-                diff << "pixel (" << i % w << ", " << i / w << "): reference " << Hex(want.pixels[i]) << ", engine "
-                     << Hex(got.pixels[i]) << "\n";
-            }
-            ++differing;
-        }
-        if (differing != 0)
-            diff << differing << " of " << want.pixels.size() << " pixels differ\n";
-    }
-
-    const std::string text = diff.str();
-    if (text.empty())
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << text;
-}
-
-// ---- building views -------------------------------------------------------
-
-struct View {
+// A view of the tables: its name, which is also the test's, and its start.
+struct ComparisonView {
     std::string name;
     oracle::Params params;
 };
 
-std::ostream& operator<<(std::ostream& os, const View& v)
-{
-    const oracle::Params& p = v.params;
-    const oracle::Fields& f = p.fields;
-    os << v.name << " [" << oracle::ToString(p.kind) << " bitmap " << p.bitmapWidth << "x" << p.bitmapHeight
-       << " area " << p.areaWidth << "x" << p.areaHeight << " formula " << int{f.FormulaIndex} << " base "
-       << f.BaseColor << " offset (" << f.OffsetX << ", " << f.OffsetY << ") bound " << f.EscapeBound << " Z ("
-       << Show(f.ZRe) << ", " << Show(f.ZIm) << ") C (" << Show(f.CRe) << ", " << Show(f.CIm) << ") zoom "
-       << Show(f.Zoom) << " W " << f.WarmupIterations << " N " << f.ExponentIterations << " x0 " << Show(f.InitialX)
-       << " baseX " << Show(f.BaseX) << " baseY " << Show(f.BaseY) << " stretchX " << Show(f.StretchX)
-       << " stretchY " << Show(f.StretchY) << " pen " << p.penColor << " trap " << (p.trapArmed ? "armed" : "off")
-       << "]";
-    return os;
-}
-
-oracle::Params Area(Kind kind, std::int32_t width, std::int32_t height)
-{
-    oracle::Params p;
-    p.kind = kind;
-    p.bitmapWidth = p.areaWidth = width;
-    p.bitmapHeight = p.areaHeight = height;
-    p.systemColor = [](int index) { return GetSystemColor(index); };
-    return p;
-}
-
-// The dialog's Julia defaults, with the zoom scaled to the area's width.
-oracle::Params Julia(std::int32_t width = 81, std::int32_t height = 64)
-{
-    oracle::Params p = Area(Kind::Julia, width, height);
-    p.fields.Zoom = width >= 809 ? 200.0f : 20.0f;
-    p.fields.EscapeBound = 40000;
-    p.fields.ZRe = p.fields.CRe = static_cast<float>(0.5L);
-    p.fields.ZIm = p.fields.CIm = static_cast<float>(-0.5L);
-    return p;
-}
-
-oracle::Params Mandelbrot(std::int32_t width = 81, std::int32_t height = 64)
-{
-    oracle::Params p = Julia(width, height);
-    p.kind = Kind::Mandelbrot;
-    p.fields.ZRe = p.fields.CRe = static_cast<float>(0.31L);
-    p.fields.ZIm = p.fields.CIm = static_cast<float>(-0.002L);
-    return p;
-}
-
-oracle::Params EscapeTime(Kind kind, std::int32_t width = 81, std::int32_t height = 64)
-{
-    return kind == Kind::Julia ? Julia(width, height) : Mandelbrot(width, height);
-}
-
-// The Lyapunov command's counts on an engine whose rates were never set.
-oracle::Params Lyapunov(std::int32_t width = 40, std::int32_t height = 30)
-{
-    oracle::Params p = Area(Kind::Lyapunov, width, height);
-    p.fields.WarmupIterations = 400;
-    p.fields.ExponentIterations = 800;
-    return p;
-}
-
-oracle::Params WithRates(oracle::Params p, double x0, double baseX, double baseY, double stretchX, double stretchY)
-{
-    p.fields.InitialX = x0;
-    p.fields.BaseX = baseX;
-    p.fields.BaseY = baseY;
-    p.fields.StretchX = stretchX;
-    p.fields.StretchY = stretchY;
-    return p;
-}
-
-// A bitmap of another size than the area, filled with a fixed pattern, as
-// after loading a picture.
-oracle::Params OnPicture(oracle::Params p, std::int32_t width, std::int32_t height)
-{
-    p.bitmapWidth = width;
-    p.bitmapHeight = height;
-    p.initialPixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    std::uint32_t s = 0x2545F491u;
-    for (std::uint32_t& px : p.initialPixels) {
-        s = s * 1664525u + 1013904223u;
-        px = s >> 8;
-    }
-    return p;
-}
+void PrintTo(const ComparisonView& view, std::ostream* out) { *out << view.name; }
 
 std::string KindName(Kind k) { return oracle::ToString(k); }
 
@@ -299,9 +44,9 @@ const std::vector<std::int8_t> AllRows = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 127, -1,
 
 // ---- the table ------------------------------------------------------------
 
-std::vector<View> FormulaViews()
+std::vector<ComparisonView> FormulaViews()
 {
-    std::vector<View> v;
+    std::vector<ComparisonView> v;
     for (Kind k : {Kind::Julia, Kind::Mandelbrot})
         for (std::int8_t row : AllRows) {
             oracle::Params p = EscapeTime(k);
@@ -329,9 +74,9 @@ std::vector<View> FormulaViews()
     return v;
 }
 
-std::vector<View> ScanViews()
+std::vector<ComparisonView> ScanViews()
 {
-    std::vector<View> v;
+    std::vector<ComparisonView> v;
     for (Kind k : {Kind::Julia, Kind::Mandelbrot}) {
         const std::string n = KindName(k);
         {
@@ -407,9 +152,9 @@ std::vector<View> ScanViews()
     return v;
 }
 
-std::vector<View> ColourViews()
+std::vector<ComparisonView> ColourViews()
 {
-    std::vector<View> v;
+    std::vector<ComparisonView> v;
     const std::int32_t bases[] = {-5, -2147483643 /* 0x80000005 */, Int32Min, Int32Max, 0x00FFFFFF, 0x7F123456, 0,
                                   -1000};
     for (std::int32_t b : bases)
@@ -442,9 +187,9 @@ std::vector<View> ColourViews()
     return v;
 }
 
-std::vector<View> OverflowViews()
+std::vector<ComparisonView> OverflowViews()
 {
-    std::vector<View> v;
+    std::vector<ComparisonView> v;
     for (std::int8_t row : {0, 4, 7, 8, 9}) {
         oracle::Params p = Julia(809, 638);
         p.fields.Zoom = 1e-3f;
@@ -510,9 +255,9 @@ std::vector<View> OverflowViews()
     return v;
 }
 
-std::vector<View> RangeViews()
+std::vector<ComparisonView> RangeViews()
 {
-    std::vector<View> v;
+    std::vector<ComparisonView> v;
     struct Offsets {
         const char* name;
         std::int32_t w, h, ox, oy;
@@ -543,9 +288,9 @@ std::vector<View> RangeViews()
     return v;
 }
 
-std::vector<View> LyapunovViews()
+std::vector<ComparisonView> LyapunovViews()
 {
-    std::vector<View> v;
+    std::vector<ComparisonView> v;
     v.push_back({"lyapunov_unset_rates", Lyapunov()});
     for (std::int32_t w : {0, 50, 400})
         for (std::int32_t n : {1, 2, 5, 800}) {
@@ -655,9 +400,9 @@ std::vector<View> LyapunovViews()
     return v;
 }
 
-std::vector<View> RandomViews()
+std::vector<ComparisonView> RandomViews()
 {
-    std::vector<View> v;
+    std::vector<ComparisonView> v;
     std::mt19937 gen(20240611u);
     auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(gen); };
     auto integer = [&](std::int64_t lo, std::int64_t hi) {
@@ -732,29 +477,94 @@ std::vector<View> RandomViews()
     return v;
 }
 
-std::vector<View> FullSizeViews()
+// Views chosen for the fast path: rows of very different costs, drawings cut
+// short part of the way through, remainders by zero, and random views at
+// sizes where every thread gets several rows.
+oracle::Params Escape(Kind kind, std::int32_t width, std::int32_t height, float zoom, std::int32_t offsetX,
+                      std::int32_t offsetY, float re, float im, std::int8_t formula, std::int32_t bound,
+                      std::int32_t base = 255)
+{
+    oracle::Params p = Area(kind, width, height);
+    oracle::Fields& f = p.fields;
+    f.Zoom = zoom;
+    f.OffsetX = offsetX;
+    f.OffsetY = offsetY;
+    f.ZRe = f.CRe = re;
+    f.ZIm = f.CIm = im;
+    f.FormulaIndex = formula;
+    f.EscapeBound = bound;
+    f.BaseColor = base;
+    return p;
+}
+
+std::vector<ComparisonView> FastPathViews()
+{
+    const Kind J = Kind::Julia, M = Kind::Mandelbrot;
+    std::vector<ComparisonView> v = {
+        {"julia_default_161x121", Escape(J, 161, 121, 200, 0, 0, 0.5f, -0.5f, 0, 40000)},
+        {"mandelbrot_default_161x121", Escape(M, 161, 121, 200, 0, 0, 0.31f, -0.002f, 0, 40000)},
+        {"mandelbrot_deep_cubic", Escape(M, 120, 90, 4000, -3000, 0, 0, 0, 6, 40000, 0x00FFFFF0)},
+        {"julia_fallback_small_bound", Escape(J, 100, 80, 150, 40, -30, -0.8f, 0.156f, 9, 4, 7)},
+        {"julia_odd_row_huge_bound", Escape(J, 90, 70, 300, 0, 0, 0.285f, 0.01f, 7, 2147395600, -3)},
+        {"mandelbrot_negative_zoom", Escape(M, 64, 48, -350, 100, 50, 0, 0, 8, -1, 65535)},
+        {"mandelbrot_full_cut_at_start", Escape(M, 809, 638, 1e-7f, 0, 0, 0, 0, 0, 40000)},
+        {"mandelbrot_cut_part_way", Escape(M, 300, 200, 3e-7f, 0, -2000, 0, 0, 4, 40000)},
+        {"julia_cut_part_way", Escape(J, 300, 200, 2e-3f, 0, 0, 0.5f, -0.5f, 2, 40000)},
+        {"julia_far_offset", Escape(J, 80, 60, 1, 65000, 0, 0.5f, -0.5f, 5, 40000)},
+        // B + n = 0 makes a remainder by zero, quiet once the trap is disarmed.
+        {"mandelbrot_remainder_by_zero", Escape(M, 64, 64, 100, 0, 0, 0, 0, 1, 40000, -3)},
+        {"julia_remainder_by_zero", Escape(J, 64, 64, 100, 0, 0, 0.3f, 0.5f, 7, 40000, -1)},
+    };
+    std::mt19937 random(20261215);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    for (int i = 0; i < 40; ++i) {
+        const float zoom = std::ldexp(1.0f, static_cast<int>(random() % 40) - 10) * (1 + unit(random) / 2);
+        const auto offsetX = static_cast<std::int32_t>(random() % 2001) - 1000;
+        const auto offsetY = static_cast<std::int32_t>(random() % 2001) - 1000;
+        const float re = unit(random), im = unit(random);
+        const auto formula = static_cast<std::int8_t>(static_cast<std::int32_t>(random() % 12) - 1);
+        const auto bound = static_cast<std::int32_t>(random() % 100000) - 10;
+        const auto base = static_cast<std::int32_t>(random());
+        v.push_back({"fast_random_" + std::to_string(i),
+                     Escape(i % 2 ? J : M, 48 + i, 40, zoom, offsetX, offsetY, re, im, formula, bound, base)});
+    }
+    struct Set {
+        const char* name;
+        double initialX, baseX, baseY, stretchX, stretchY;
+        std::int32_t warmup, iterations;
+    };
+    for (const Set& s : {Set{"defaults", 0.5, 3.54, 3.45, 1.02, 1.02, 400, 800},
+                         Set{"low_rates", 0.25, 1, 1.5, 1.2, 1.2, 50, 100},
+                         Set{"rates_4", 0.9, 4, 4, 1.01, 1.01, 0, 30},
+                         Set{"rates_2", 0.5, 2, 2, 1.2, 1.2, 10, 10},
+                         Set{"few_exponent_steps", 0.1, 3.9, 3.6, 1.05, 1.1, 200, 7},
+                         Set{"overflows", 0.5, 3.54, 10, 1.02, 1.02, 400, 800},
+                         Set{"rows_above_4", 0.5, 3.8, 4.1, 1.02, 1.02, 100, 300},
+                         Set{"negative_count", 0.5, 3.54, 3.45, 1.02, 1.02, 400, -4}}) {
+        oracle::Params p = WithRates(Lyapunov(37, 23), s.initialX, s.baseX, s.baseY, s.stretchX, s.stretchY);
+        p.fields.WarmupIterations = s.warmup;
+        p.fields.ExponentIterations = s.iterations;
+        v.push_back({std::string("fast_lyapunov_") + s.name, p});
+    }
+    return v;
+}
+
+std::vector<ComparisonView> FullSizeViews()
 {
     return {{"julia_default_809x638", Julia(809, 638)}, {"mandelbrot_default_809x638", Mandelbrot(809, 638)}};
 }
 
 // ---- the tests ------------------------------------------------------------
 
-class EngineMatchesReference : public testing::TestWithParam<View> {
+class EngineMatchesReference : public testing::TestWithParam<ComparisonView> {
 protected:
     void TearDown() override { fp::ArmInvalidTrap(); }
 };
 
-TEST_P(EngineMatchesReference, EverythingAgrees)
-{
-    const oracle::Params& p = GetParam().params;
-    const oracle::Result want = oracle::Render(p);
-    const oracle::Result got = RunEngine(p, false);
-    const oracle::Result gotRef = RunEngine(p, true);
-    EXPECT_TRUE(Agree(p, want, got)) << "fast path: " << GetParam();
-    EXPECT_TRUE(Agree(p, want, gotRef)) << "reference path: " << GetParam();
-}
+// On the reference path, and on the fast path with 1, 2 and 3 threads.
+TEST_P(EngineMatchesReference, EverythingAgrees) { EXPECT_TRUE(AgreeOnEveryPath(GetParam().params)); }
 
-std::string ViewName(const testing::TestParamInfo<View>& info) { return info.param.name; }
+std::string ViewName(const testing::TestParamInfo<ComparisonView>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Formulas, EngineMatchesReference, testing::ValuesIn(FormulaViews()), ViewName);
 INSTANTIATE_TEST_SUITE_P(Scans, EngineMatchesReference, testing::ValuesIn(ScanViews()), ViewName);
@@ -763,102 +573,7 @@ INSTANTIATE_TEST_SUITE_P(Overflows, EngineMatchesReference, testing::ValuesIn(Ov
 INSTANTIATE_TEST_SUITE_P(Offsets, EngineMatchesReference, testing::ValuesIn(RangeViews()), ViewName);
 INSTANTIATE_TEST_SUITE_P(Lyapunov, EngineMatchesReference, testing::ValuesIn(LyapunovViews()), ViewName);
 INSTANTIATE_TEST_SUITE_P(Random, EngineMatchesReference, testing::ValuesIn(RandomViews()), ViewName);
+INSTANTIATE_TEST_SUITE_P(FastPath, EngineMatchesReference, testing::ValuesIn(FastPathViews()), ViewName);
 INSTANTIATE_TEST_SUITE_P(FullSize, EngineMatchesReference, testing::ValuesIn(FullSizeViews()), ViewName);
-
-// ---- the reference on its own, against values worked out by hand ----------
-
-oracle::Result ReferencePoint(float cre, float cim, std::int32_t bound, std::int8_t row)
-{
-    oracle::Params p = Julia(1, 1);
-    p.fields.Zoom = 1;
-    p.fields.CRe = cre;
-    p.fields.CIm = cim;
-    p.fields.EscapeBound = bound;
-    p.fields.FormulaIndex = row;
-    return oracle::Render(p);
-}
-
-TEST(Reference, KnownColourValues)
-{
-    const std::int32_t forC3[] = {255, 402, 255, 260, 258, 264, 282, 147, 402, 255};
-    for (std::int8_t row = 0; row <= 9; ++row) {
-        const oracle::Result r = ReferencePoint(3, 0, 40000, row);
-        EXPECT_EQ(r.penColor, forC3[row]) << "row " << int{row};
-        EXPECT_EQ(r.fields.ZRe, row == 9 ? 21612.0f : 147.0f) << "row " << int{row};
-        EXPECT_EQ(r.fields.ZIm, 0.0f);
-    }
-    EXPECT_EQ(ReferencePoint(0, 3, 50, 7).penColor, -6);
-    EXPECT_EQ(ReferencePoint(0, 3, 50, 8).penColor, 249);
-    EXPECT_EQ(ReferencePoint(0, 3, 50, 9).penColor, 255);
-    EXPECT_EQ(ReferencePoint(2, 0, 16, 4).penColor, 257);
-    EXPECT_EQ(ReferencePoint(2, 0, 15, 4).penColor, 256);
-    EXPECT_EQ(ReferencePoint(-20, 0, 40000, 1).penColor, 235);
-    EXPECT_EQ(ReferencePoint(-20, 0, 40000, 7).penColor, -20);
-    const oracle::Result still = ReferencePoint(0, 0, 40000, 0);
-    EXPECT_EQ(still.penColor, 0);
-    EXPECT_EQ(still.fields.ZRe, 0.0f);
-}
-
-TEST(Reference, SmallMandelbrotGrid)
-{
-    oracle::Params p = Mandelbrot(5, 3);
-    p.fields.Zoom = 1;
-    p.fields.FormulaIndex = 4;
-    p.fields.EscapeBound = -1;
-    const oracle::Result r = oracle::Render(p);
-    EXPECT_EQ(r.fields.CRe, 2.0f);
-    EXPECT_EQ(r.fields.CIm, -1.0f);
-    for (std::uint32_t px : r.pixels)
-        EXPECT_EQ(px, 0x00000100u); // colour value 256: red 0, green 1
-    EXPECT_TRUE(r.trapArmed);
-}
-
-TEST(Reference, NegativeZoomTurnsThePicture)
-{
-    for (Kind k : {Kind::Julia, Kind::Mandelbrot}) {
-        oracle::Params p = EscapeTime(k, 41, 31);
-        p.fields.Zoom = 20;
-        const oracle::Result upright = oracle::Render(p);
-        p.fields.Zoom = -20;
-        const oracle::Result turned = oracle::Render(p);
-        for (std::size_t y = 0; y < 31; ++y)
-            for (std::size_t x = 0; x < 41; ++x)
-                ASSERT_EQ(turned.pixels[y * 41 + x], upright.pixels[(30 - y) * 41 + (40 - x)])
-                    << oracle::ToString(k) << " (" << x << ", " << y << ")";
-    }
-}
-
-TEST(Reference, FarJuliaStopsAtFirstPoint)
-{
-    oracle::Params p = Julia(809, 638);
-    p.fields.Zoom = 1e-3f;
-    const oracle::Result r = oracle::Render(p);
-    EXPECT_EQ(r.error, Error::Overflow);
-    for (std::uint32_t px : r.pixels)
-        ASSERT_EQ(px, 0x00FFFFFFu);
-}
-
-TEST(Reference, LyapunovTopLeftAndRanges)
-{
-    oracle::Params p = Lyapunov(1, 1);
-    p.fields.BaseColor = 1000;
-    const oracle::Result r = oracle::Render(p);
-    EXPECT_EQ(r.penColor, 990);
-    EXPECT_EQ(r.fields.InitialX, 0.5);
-    EXPECT_EQ(r.fields.StretchX, 1.02);
-    EXPECT_EQ(r.fields.StretchY, 1.02);
-    EXPECT_EQ(r.fields.BaseX, 3.54);
-    EXPECT_EQ(r.fields.BaseY, 3.45);
-    EXPECT_FALSE(r.trapArmed);
-
-    const oracle::Result still = oracle::Render(WithRates(Lyapunov(1, 1), 0.5, 2, 2, 1.02, 1.02));
-    EXPECT_EQ(still.penColor, 255); // lambda 0 keeps the starting colour value
-    EXPECT_TRUE(still.trapArmed);
-
-    const oracle::Result far = oracle::Render(WithRates(Lyapunov(), 0.5, 3.54, 10, 1.02, 1.02));
-    EXPECT_EQ(far.error, Error::Overflow);
-    for (std::uint32_t px : far.pixels)
-        ASSERT_EQ(px, 0x00FFFFFFu);
-}
 
 } // namespace

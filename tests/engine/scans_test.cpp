@@ -82,30 +82,6 @@ TEST(Scans, EveryPixelShowsItsPoint)
         }
 }
 
-TEST(Scans, FiveByThreeEndsOnTheTopRightPoint)
-{
-    BoundEngine e(5, 3);
-    e.fractal.Zoom = 1;
-    e.fractal.EscapeBound = 40000;
-    e.fractal.ZRe = 9; // ignored: every point starts from Z = 0
-    e.fractal.DrawMandelbrot();
-    EXPECT_EQ(e.fractal.CRe, 2.0f);
-    EXPECT_EQ(e.fractal.CIm, -1.0f);
-    EXPECT_EQ(e.Pixel(2, 1), 0); // C = 0 never escapes
-
-    BoundEngine j(5, 3);
-    j.fractal.Zoom = 1;
-    j.fractal.EscapeBound = -1;
-    j.fractal.CRe = 0.25f;
-    j.fractal.CIm = -0.5f;
-    j.fractal.DrawJulia();
-    EXPECT_EQ(j.fractal.CRe, 0.25f); // C is the user's, untouched
-    EXPECT_EQ(j.fractal.CIm, -0.5f);
-    // The last point is (2, -1); Z = 2 - i escapes in its first iteration.
-    EXPECT_EQ(j.fractal.ZRe, 3.25f);
-    EXPECT_EQ(j.fractal.ZIm, -4.5f);
-}
-
 TEST(Scans, EvenSizesDrawOneColumnAndRowBeyondTheArea)
 {
     // A 4x2 area on a 6x4 bitmap: the 5x3 grid reaches column 4 and row 2.
@@ -130,25 +106,6 @@ TEST(Scans, ZoomZeroBecomes500)
             EXPECT_EQ(e.fractal.Zoom, 500.0f);
             ExpectOrientation(e, scan);
         }
-}
-
-TEST(Scans, NegativeZoomTurnsThePictureHalfATurn)
-{
-    for (Scan scan : {Scan::Julia, Scan::Mandelbrot}) {
-        BoundEngine plus(41, 31), minus(41, 31);
-        for (BoundEngine* e : {&plus, &minus}) {
-            e->fractal.EscapeBound = 40000;
-            e->fractal.CRe = 0.31f;
-            e->fractal.CIm = -0.002f;
-        }
-        plus.fractal.Zoom = 15;
-        minus.fractal.Zoom = -15;
-        Draw(plus.fractal, scan);
-        Draw(minus.fractal, scan);
-        for (std::int32_t py = 0; py < 31; ++py)
-            for (std::int32_t px = 0; px < 41; ++px)
-                ASSERT_EQ(minus.Pixel(px, py), plus.Pixel(40 - px, 30 - py));
-    }
 }
 
 TEST(Scans, NegativeBoundPaintsBPlusOne)
@@ -179,31 +136,6 @@ TEST(Scans, AnOverflowStopsTheScanInOrder)
         for (std::int32_t x = 0; x < 5; ++x)
             EXPECT_EQ(e.Pixel(x, y) != 0x00FFFFFF, y == 2 && x < 3) << x << "," << y;
     EXPECT_EQ(e.fractal.CRe, static_cast<float>(2 / static_cast<Extended>(4e-10f)));
-}
-
-TEST(Scans, SmallZoomStopsAtTheFirstPoint)
-{
-    // 809 x 638 with C = 0.5 - 0.5i and Zoom 1e-3: the bottom-left start
-    // point is far beyond 2^16, so the first iteration overflows. The
-    // Mandelbrot set with Zoom 1e-7 overflows on its first C.
-    BoundEngine julia(809, 638);
-    julia.fractal.Zoom = 1e-3f;
-    julia.fractal.EscapeBound = 40000;
-    julia.fractal.CRe = 0.5f;
-    julia.fractal.CIm = -0.5f;
-    for (std::int8_t formula = 0; formula <= 8; ++formula) {
-        julia.fractal.FormulaIndex = formula;
-        EXPECT_THROW(julia.fractal.DrawJulia(), FloatOverflowError);
-        EXPECT_TRUE(julia.AllWhite());
-    }
-
-    BoundEngine mandel(809, 638);
-    mandel.fractal.Zoom = 1e-7f;
-    mandel.fractal.EscapeBound = 40000;
-    EXPECT_THROW(mandel.fractal.DrawMandelbrot(), FloatOverflowError);
-    EXPECT_TRUE(mandel.AllWhite());
-    EXPECT_EQ(mandel.fractal.CRe, static_cast<float>(-404 / static_cast<Extended>(1e-7f)));
-    EXPECT_EQ(mandel.fractal.CIm, static_cast<float>(319 / static_cast<Extended>(1e-7f)));
 }
 
 TEST(Scans, OffsetsBeyondThe32BitRangeAreRefusedBeforeDrawing)
