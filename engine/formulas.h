@@ -3,10 +3,12 @@
 // each FormulaIndex selects, its caption in the colour-formula dialog and the
 // escape quantity it compares with EscapeBound. Counts are derived from the
 // table. A new formula is a row here, an enumerator of FormulaRow and its
-// arithmetic in formulas.cpp; every switch on FormulaRow has no default, so
-// the compiler names each place that lacks the new row.
+// arithmetic in formulas.cpp (the reference form, and the fast path's quick
+// form or none); every switch on FormulaRow has no default, so the compiler
+// names each place that lacks the new row.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 enum class FormulaRow : std::uint8_t {
@@ -97,3 +99,10 @@ struct FormulaStep {
 // its parts narrowed to double, b the base colour. q is computed before v;
 // the truncations inside v disarm the invalid-operation trap.
 FormulaStep ComputeFormula(const Formula& formula, std::int32_t n, float re2, float im2, double s, std::int32_t b);
+
+// The colour value of the fast path: v computed in double and 64-bit
+// integers where that gives exactly the reference's value, and nothing where
+// the reference arithmetic must decide (a zero divisor, huge sums, square
+// roots). A new row may return nothing until it has a proven quick form.
+std::optional<std::int32_t> QuickColour(FormulaRow row, std::int32_t n, float re2, float im2, double s,
+                                        std::int32_t b);

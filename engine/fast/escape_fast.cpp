@@ -52,59 +52,6 @@ float EscapeThreshold(std::int32_t bound)
     return static_cast<double>(f) > bound ? f : std::nextafter(f, std::numeric_limits<float>::infinity());
 }
 
-// trunc(mod(s, d)) for an integer divisor d != 0 and |s| < 2^62, without
-// the remainder instruction. With t = trunc(s) and f = s - t (|f| < 1, the
-// sign of s), mod(s, d) = (t % d) + f, and both parts have the sign of s, so
-// the truncation is t % d.
-std::optional<std::int64_t> TruncatedRemainder(double s, std::int64_t d)
-{
-    if (d == 0 || !(std::fabs(s) < 0x1p62))
-        return std::nullopt;
-    return static_cast<std::int64_t>(s) % d;
-}
-
-// The colour value of the formula table computed the quick way where it is
-// the same as the reference's; nothing where the reference must decide (a
-// zero divisor, huge sums, the flat row).
-std::optional<TColor> QuickColour(FormulaRow row, std::int32_t n, float re2, float im2, double s, TColor b)
-{
-    std::optional<std::int64_t> r;
-    switch (row) {
-    case FormulaRow::FirstRemainder:
-    case FormulaRow::Fallback:
-        r = TruncatedRemainder(s, n);
-        return r ? std::optional<TColor>(Add32(*r, b)) : std::nullopt;
-    case FormulaRow::SecondRemainder:
-    case FormulaRow::SecondOdd:
-        r = TruncatedRemainder(s, Add32(n, b));
-        return r ? std::optional<TColor>(Add32(*r, b)) : std::nullopt;
-    case FormulaRow::FirstOdd:
-        r = TruncatedRemainder(s, Add32(n, b));
-        return r ? std::optional<TColor>(static_cast<TColor>(static_cast<std::uint32_t>(*r))) : std::nullopt;
-    case FormulaRow::ThirdRemainder: {
-        // mod(q, n n) + B, truncated: the remainder (t % m) + (q - t) is exact
-        // in double, as every remainder of doubles is; the sum with B is then
-        // formed in extended precision as the reference forms it.
-        const double q = static_cast<double>(static_cast<Extended>(re2) + im2);
-        if (!(q < 0x1p62))
-            return std::nullopt;
-        const auto t = static_cast<std::int64_t>(q);
-        const double remainder = static_cast<double>(t % Mul32(n, n)) + (q - static_cast<double>(t));
-        return static_cast<TColor>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(
-            static_cast<std::int64_t>(static_cast<Extended>(remainder) + b))));
-    }
-    case FormulaRow::Flat:
-        return std::nullopt;
-    case FormulaRow::SquareRoot:
-        return Add32(n, b);
-    case FormulaRow::Square:
-        return Add32(Mul32(n, n), b);
-    case FormulaRow::Cubic:
-        return Add32(Mul32(Mul32(n, n), n), b);
-    }
-    return std::nullopt; // not reached: every row is listed
-}
-
 // The kernel's code for the escape quantity (see EscapeRowJob).
 int QuantityKind(EscapeQuantity quantity)
 {
