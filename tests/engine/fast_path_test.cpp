@@ -10,6 +10,7 @@
 #include <thread>
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "engine/draw.h"
@@ -124,7 +125,11 @@ TEST(FastPath, ProgressArrivesOnTheCallingThreadAndEnds)
 
 TEST(FastPath, StopEndsBetweenRowsKeepingFinishedRows)
 {
-    for (bool reference : {true, false}) {
+    // On one thread the stop asked after the third row is seen before the
+    // fourth; on two, the other thread may have finished every row by then,
+    // and the drawing then simply ends.
+    for (const auto& [reference, threads] : {std::pair{true, 1}, {false, 1}, {false, 2}}) {
+        SCOPED_TRACE(testing::Message() << "reference " << reference << ", threads " << threads);
         BoundEngine e(65, 49); // odd: every row of the scan is in the bitmap
         TFractal& f = e.fractal;
         f = EscapeSettings(200, 0, 0, 0.31f, -0.002f, 0, 40000);
@@ -133,19 +138,29 @@ TEST(FastPath, StopEndsBetweenRowsKeepingFinishedRows)
         f.Height = 49;
         DrawControl control;
         control.Reference = reference;
+        control.Threads = threads;
         std::atomic<bool> stop{false};
         control.Stop = &stop;
         control.Progress = [&](std::int64_t done, std::int64_t) {
             if (done >= 3)
                 stop = true;
         };
-        EXPECT_THROW(Draw(f, Kind::Mandelbrot, control), DrawingStopped);
+        bool stopped = false;
+        try {
+            Draw(f, Kind::Mandelbrot, control);
+        } catch (const DrawingStopped&) {
+            stopped = true;
+        }
         // Whole rows from the bottom are drawn, the rest stays white.
         std::int32_t drawnRows = 0;
         for (std::int32_t y = 48; y >= 0 && e.Pixel(0, y) != 0x00FFFFFF; --y)
             ++drawnRows;
+        if (threads == 1) {
+            EXPECT_TRUE(stopped);
+            EXPECT_EQ(drawnRows, 3);
+        }
+        EXPECT_EQ(stopped, drawnRows < 49);
         EXPECT_GE(drawnRows, 3);
-        EXPECT_LT(drawnRows, 49);
         for (std::int32_t y = 0; y < 49; ++y)
             for (std::int32_t x = 0; x < 65; ++x)
                 ASSERT_EQ(e.Pixel(x, y) != 0x00FFFFFF, y >= 49 - drawnRows) << x << "," << y;
