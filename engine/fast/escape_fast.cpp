@@ -31,25 +31,11 @@ namespace {
 
 using PointFunction = void (*)(TFractal&, const EscapeTimeGrid&, std::int32_t, std::int32_t);
 
-EscapeRowKernel ChooseKernel()
-{
-    static const EscapeRowKernel kernel = __builtin_cpu_supports("avx2") ? EscapeRowAvx2 : EscapeRowSse2;
-    return kernel;
-}
-
 // single(v / Zoom) as the reference forms it, or NaN where it overflows (the
 // kernel then hands the point to the reference arithmetic, which raises).
 float Quotient(std::int32_t v, float zoom)
 {
     return GridCoordinate(v, zoom).value_or(std::numeric_limits<float>::quiet_NaN());
-}
-
-// The smallest float above the bound: a float q exceeds the integer bound
-// exactly when q >= this.
-float EscapeThreshold(std::int32_t bound)
-{
-    const float f = static_cast<float>(bound);
-    return static_cast<double>(f) > bound ? f : std::nextafter(f, std::numeric_limits<float>::infinity());
 }
 
 // The kernel's code for the escape quantity (see EscapeRowJob).
@@ -70,9 +56,10 @@ class EscapeDrawing {
 public:
     EscapeDrawing(TFractal& f, const DrawControl& control, bool julia, const EscapeTimeGrid& grid)
         : f_(f), control_(control), formula_(FormulaFor(f.FormulaIndex)), julia_(julia), grid_(grid),
-          columns_(grid.Columns()), rows_(grid.Rows()), failure_(INT64_MAX)
+          columns_(grid.Columns()), rows_(grid.Rows()), limits_(EscapeLimitsFor(f.EscapeBound)),
+          failure_(INT64_MAX)
     {
-        columnValues_.resize(static_cast<std::size_t>(columns_));
+        columnValues_.resize(static_cast<std::size_t>(columns_) + EscapeRowPadding);
         for (std::int32_t c = 0; c < columns_; ++c)
             columnValues_[static_cast<std::size_t>(c)] = Quotient(grid.X(c), f.Zoom);
         KeepPixelsBeyondTheArea();
@@ -121,9 +108,9 @@ private:
         const float rowValue = Quotient(grid_.Y(grid_.PixelRow(k)), f_.Zoom);
         const EscapeRowJob job{columnValues_.data(), rowValue,         julia_,
                                f_.CRe,               f_.CIm,           columns_,
-                               QuantityKind(formula_.Quantity), EscapeThreshold(f_.EscapeBound), TFractal::MaxIterations,
+                               QuantityKind(formula_.Quantity), limits_, TFractal::MaxIterations,
                                iterations.data(),    re.data(),        im.data()};
-        ChooseKernel()(job);
+        ChooseEscapeRowKernel()(job);
 
         const std::int32_t py = grid_.PixelRow(k);
         for (std::int32_t c = 0; c < columns_; ++c) {
@@ -251,7 +238,8 @@ private:
     EscapeTimeGrid grid_;
     std::int32_t columns_;
     std::int32_t rows_;
-    std::vector<float> columnValues_;
+    EscapeLimits limits_;
+    std::vector<float> columnValues_; // and EscapeRowPadding more, unused
     std::vector<TColor> keptColumn_; // by pixel row
     std::vector<TColor> keptRow_;    // by column
     std::atomic<std::int64_t> failure_;

@@ -1,33 +1,80 @@
 #pragma once
 // The vector kernel of the fast escape-time drawings: it iterates the points
-// of one row of the scan several at a time in double precision.
+// of one row of the scan, several vectors of them side by side, in double
+// precision, and finds points caught in a cycle.
 //
-// Exactness filter. The reference computes each narrowed value of a step in
-// extended precision: re = single((zr^2 - zi^2) + cr), im = single(2 zr zi + ci)
-// and the escape quantity q = single(a sum of squares). The squares and
-// products of floats are exact in double as in extended (48 significant
-// bits), so only the sums round, and one rounding to nearest errs by at most
-// half an ulp of its own result: 2^-53 of it in double, 2^-64 in extended.
+// Why its results are the reference's. The reference step narrows
+// re = single((zr^2 - zi^2) + cr) and im = single(2 zr zi + ci), each sum
+// formed in extended precision (64-bit significand), then re2 = single(re re),
+// im2 = single(im im) and the escape quantity q = single(its sum). Products
+// of floats are exact in double (48 bits), so the kernel's only roundings
+// are those of the sums: t = zr^2 - zi^2, d = t + cr and e = 2 zr zi + ci
+// (a fused multiply-add rounds once, like the sum of an exact product);
+// re re in float arithmetic rounds the exact product once, as single does.
 //
-// Quick bound. re rounds twice, t = zr^2 - zi^2 and then t + cr = d, so the
-// double d lies within 2^-53 (|t| + |d|) of the exact value and the extended
-// result within 2^-64 (|t| + |d|); im and q round once. Computing d +- e in
-// double adds at most 2^-53 |d|. So the interval d +- e with
-// e = 2^-50 (|t| + |d|) + 2^-1022 (the absolute term covers subnormal doubles)
-// surely holds the extended result, and likewise for im and q with
-// e = 2^-50 |d| + 2^-1022. Rounding to nearest float is monotonic: when both
-// ends round to the same float, the extended result rounds to it too, and so
-// does d.
+// Trusted steps. Let X be the exact value of re's sum and R the reference's
+// extended result. When |t| <= 2^12 |d|, the two roundings give
+// |d - X| <= ulp(t)/2 + ulp(d)/2 <= (2^12 + 1) ulp(d)/2, and the reference's
+// |R - X| <= 2^-64 (|T| + |R|) <= 2^-10 (2^12 + 1) ulp(d) (T its rounded
+// difference), so d, X and R lie within M = 2^12 + 1 ulps of d. The halfway
+// points between the floats of d's binade are the doubles whose 29 low
+// significand bits are 2^28 (those of other binades lie 2^27 ulps away or
+// more): when d's low bits are more than M from 2^28, no halfway point lies
+// that near, and as rounding to the nearest float is monotonic, d and R
+// round to the same float (or both overflow). For im the one rounding gives
+// |e - X| <= ulp(e)/2, and the same test applies. Magnitudes below 2^-126,
+// where floats are subnormal and halfway points lie elsewhere, are not
+// trusted, except 0: a sum that rounds to 0 is exactly 0 (its parts cancel),
+// and for re with t = 0 both parts cancel exactly too, so X = R = 0 with
+// the sign that the same rules give in every precision. A step that is not
+// trusted, an escape quantity too near the bound or overflowing (see
+// EscapeLimits), and a non-number go to the reference arithmetic.
 //
-// Exact check, for the few lanes the quick bound flags. Two-sum gives each
-// sum's rounding error exactly. A sum that rounded once (im, q, and re when
-// zr^2 - zi^2 fits a double) lies within half its ulp of the exact sum, so on
-// the same side of every halfway point between two floats, unless it lands
-// exactly on one with a non-zero error, or lies where floats are subnormal;
-// the extended result, far closer still, rounds to the same float. Only those
-// lanes, and those whose re rounded twice and failed the quick bound, go to
-// the reference arithmetic, as do overflows.
+// Cycles. After trusted steps the state (ZRe, ZIm) is the reference's bit
+// for bit. The reference step and its escape test are fixed functions of
+// those bits within a point (C, the bound and the formula do not change),
+// so once the state repeats the bits it had after an earlier iteration,
+// with no escape in between, it runs through the same states forever and
+// never escapes nor overflows: the reference ends the point after its
+// MaxIterations iterations with a black pen. The colour values it computes
+// on the way can only raise an invalid operation (a remainder by B + n = 0),
+// and cannot here: the fast drawing draws its first point by the reference
+// on the calling thread, whose first truncation disarms the trap for every
+// later point, and the rows that never truncate take no remainder. The
+// state is kept every CheckpointEvery iterations and compared with every
+// new one (any schedule finds only true repetitions). What the skipped
+// iterations would leave in ZRe and ZIm matters only for the last point of
+// a drawing and for a failing point, which the fast drawing draws again by
+// the reference arithmetic on the engine itself; so the kernel reports the
+// last iterate of escaping points only.
+//
+// A float iteration (16 lanes instead of 8) would round zr^2, zi^2 and
+// 2 zr zi, which the reference does not: an exact result then needs
+// error-free products and compensated sums, and costs more operations per
+// lane than these doubles, whose products are exact.
 #include <cstdint>
+
+// Measurements of one or more rows, for the benchmarks.
+struct EscapeRowStats {
+    std::int64_t Iterations = 0;           // iterations the kernel made
+    std::int64_t CyclePoints = 0;          // points found in a cycle
+    std::int64_t CycleSavedIterations = 0; // iterations these points did not need
+    std::int64_t ReferencePoints = 0;      // points left to the reference arithmetic
+};
+
+// Entries of ColumnValues that must be readable after the last column: the
+// kernel loads a whole vector of them.
+constexpr std::int32_t EscapeRowPadding = 8;
+
+// Bounds on the escape quantity computed in double, q, for a bound B.
+// Below Below, single(q) as the reference forms it is surely at most B;
+// above Above and at most the largest float, surely above it.
+struct EscapeLimits {
+    double Below;
+    double Above;
+    float BelowFloat; // the same for the quantity computed in float
+};
+EscapeLimits EscapeLimitsFor(std::int32_t bound);
 
 struct EscapeRowJob {
     const float* ColumnValues; // per column: Julia's starting ZRe, or the Mandelbrot CRe
@@ -36,16 +83,22 @@ struct EscapeRowJob {
     float CRe, CIm;            // Julia's constant
     std::int32_t Count;        // columns
     int QuantityKind;          // 0: re^4 + im^4, 1: re^4 + im^2, 2: re^2 + im^2
-    float EscapeAt;            // the smallest float above EscapeBound: q escapes when q >= EscapeAt
+    EscapeLimits Limits;
     std::int32_t MaxIterations;
     // Out, per column: the iteration of escape, 0 for no escape, or -1 when
-    // the point needs the reference arithmetic; and the last iterate.
+    // the point needs the reference arithmetic; and for an escaping point,
+    // its last iterate.
     std::int32_t* Iterations;
     float* Re;
     float* Im;
+    EscapeRowStats* Stats = nullptr; // added to when given
 };
 
 using EscapeRowKernel = void (*)(const EscapeRowJob& job);
 
 void EscapeRowSse2(const EscapeRowJob& job);
-void EscapeRowAvx2(const EscapeRowJob& job);
+void EscapeRowAvx2(const EscapeRowJob& job);   // AVX2, FMA and POPCNT
+void EscapeRowAvx512(const EscapeRowJob& job); // AVX-512 F, DQ, VL and BMI2
+
+// The fastest kernel this processor runs.
+EscapeRowKernel ChooseEscapeRowKernel();

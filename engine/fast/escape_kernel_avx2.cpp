@@ -1,4 +1,4 @@
-// The escape-time kernel for processors with AVX2, chosen at run time.
+// The escape-time kernel for processors with AVX2 and FMA, chosen at run time.
 #include "engine/fast/escape_kernel.h"
 
 #define ESCAPE_KERNEL_NAME EscapeRowAvx2

@@ -1,169 +1,332 @@
 // The body of the escape-time vector kernel, compiled once per instruction
-// set (see escape_kernel.h for the exactness filter). It is included by one
-// source file per instruction set, inside an anonymous namespace, and uses no
-// inline function of other headers, so that no code built for a newer
-// instruction set can be shared with the rest of the program.
+// set (see escape_kernel.h for why its results are the reference's). It is
+// included by one source file per instruction set, inside an anonymous
+// namespace, and uses no inline function of other headers, so that no code
+// built for a newer instruction set can be shared with the rest of the
+// program.
 #ifndef ESCAPE_KERNEL_NAME
 #error "define ESCAPE_KERNEL_NAME before including this file"
 #endif
 
 #include <immintrin.h>
 
+#include <cstddef>
+#include <cstdint>
+
 namespace {
 
-constexpr int Lanes = 4;
-typedef double D __attribute__((vector_size(8 * Lanes)));
-typedef float F __attribute__((vector_size(4 * Lanes)));
-typedef std::int32_t I __attribute__((vector_size(4 * Lanes)));
-typedef std::int64_t L __attribute__((vector_size(8 * Lanes)));
+#include "engine/fast/escape_kernel_isa.h"
 
-#ifdef __AVX2__
-// GCC splits the generic conversions into halves; one instruction each.
-inline F Narrow(D x) { return reinterpret_cast<F>(_mm256_cvtpd_ps(reinterpret_cast<__m256d>(x))); }
-inline D Widen(F x) { return reinterpret_cast<D>(_mm256_cvtps_pd(reinterpret_cast<__m128>(x))); }
-#else
-inline F Narrow(D x) { return __builtin_convertvector(x, F); }
-inline D Widen(F x) { return __builtin_convertvector(x, D); }
-#endif
-inline D Abs(D x) { return reinterpret_cast<D>(reinterpret_cast<L>(x) & (L{} + INT64_MAX)); }
+// Independent vectors iterated side by side, so that each one's chain of
+// dependent operations overlaps the others'.
+constexpr int Vectors = Lanes == 8 ? 2 : 2;
+// The state of every lane is kept for the cycle test every this many
+// iterations (and when the lane takes a point).
+constexpr std::int64_t CheckpointEvery = 16;
 
-constexpr double Relative = 0x1p-50;
-constexpr double Absolute = 0x1p-1022;
+// The exactness filter (escape_kernel.h): a sum is trusted when the double
+// lies more than Margin of its own ulps from every halfway point between
+// floats, and the difference zr^2 - zi^2 is at most 2^Slack times the sum.
+constexpr int Slack = 12;
+constexpr std::int64_t Margin = (std::int64_t{1} << Slack) + 1;
+constexpr std::int64_t LowBits = (std::int64_t{1} << 29) - 1;    // below a float's last significand bit
+constexpr std::int64_t Halfway = std::int64_t{1} << 28;           // those bits at a halfway point
+constexpr std::int64_t SmallestNormal = std::int64_t{897} << 52; // the double 2^-126
+constexpr std::int64_t Magnitude = INT64_MAX;                    // every bit but the sign
 
-// The rounding error of d = x + y, exactly (Knuth's two-sum): x + y = d + error.
-inline D SumError(D x, D y, D d)
-{
-    const D yPart = d - x;
-    return (x - (d - yPart)) + (y - yPart);
-}
+// Negative (sign bit set) when the double with magnitude bits `m` lies more
+// than Margin ulps from every halfway point between two floats of its
+// binade. Adding Margin - Halfway maps the Margin ulps either side of the
+// halfway point to 0 .. 2 Margin in the low 29 bits.
+inline L FarFromHalfway(L m) { return (2 * Margin) - ((m + (Margin - Halfway)) & LowBits); }
 
-// Whether a double lies exactly halfway between two floats (the low 29 bits
-// of its significand are 1 followed by zeros), or so close to zero that
-// floats are subnormal there.
-inline L Ambiguous(D d)
-{
-    const L bits = reinterpret_cast<L>(d);
-    const L halfway = (bits & 0x1FFFFFFF) == 0x10000000;
-    return halfway | (Abs(d) < 0x1p-126);
-}
+// Negative when the magnitude bits `m` are 0 or at least those of 2^-126:
+// outside the range where floats are subnormal.
+inline L ZeroOrNormalFloat(L m) { return (m - 1) | ((SmallestNormal - 1) - m); }
 
-// Whether a sum d that rounded once, off the exact sum by `error`, might
-// round to another float than the exact or the extended sum. It errs by at
-// most half its own ulp, so it lies on the same side of every halfway point
-// between floats as the exact sum (and as the extended sum, which errs far
-// less), unless it lands on one.
-inline L UncertainSum(D d, D error) { return (error != 0) & Ambiguous(d); }
-
-// For a sum that rounded twice, off the extended result by at most e: the
-// whole interval d +- e must round to one float.
-inline I UncertainInterval(D d, D e) { return Narrow(d - e) != Narrow(d + e); }
-
-template <int Kind>
-inline D Quantity(D re2, D im2)
+// The escape quantity from the squares of the new Z, in double (exact
+// products, one rounding) or in float (up to three roundings).
+template <int Kind, class V>
+inline V Quantity(V re2, V im2)
 {
     if constexpr (Kind == 0)
-        return re2 * re2 + im2 * im2;
+        return MulAdd(re2, re2, im2 * im2);
     else if constexpr (Kind == 1)
-        return re2 * re2 + im2;
+        return MulAdd(re2, re2, im2);
     else
         return re2 + im2;
 }
 
-// The rounding error of the one sum in Quantity (its products are exact).
-template <int Kind>
-inline D QuantityError(D re2, D im2, D q)
-{
-    if constexpr (Kind == 0)
-        return SumError(re2 * re2, im2 * im2, q);
-    else if constexpr (Kind == 1)
-        return SumError(re2 * re2, im2, q);
-    else
-        return SumError(re2, im2, q);
-}
-
-struct Lanes4 {
-    D zr{}, zi{}, cr{}, ci{};
-    I n{};
-    std::int32_t point[Lanes] = {-1, -1, -1, -1};
+// The lanes of one vector, kept in registers while they iterate. Every
+// lane iterates at every step; a lane that stops (parks) has the state and
+// loop count of its stop written aside, and its state goes on meaninglessly
+// until its vector is looked at. A lane without a point (idle) iterates 0
+// with C = 0, which never stops.
+struct Vector {
+    D zr, zi, cr, ci;
+    D savedRe;    // real part of the state kept for the cycle test (NaN: none)
+    D deadline;   // the loop count at which the lane has made MaxIterations iterations
+    Mask running; // lanes not parked
 };
 
-// Inlined so that the lanes can stay in registers.
-__attribute__((always_inline)) inline void Load(Lanes4& s, int lane, const EscapeRowJob& job, std::int32_t point)
+// What is written or read only at a stop, a checkpoint or a look.
+struct Bookkeeping {
+    D stopRe, stopIm; // the state where the lane stopped
+    D stopAt;         // the loop count of the stop; negative when its step was not surely exact
+    D savedIm;
+    D savedAt;   // the loop count when the state was kept
+    L point;     // the column of each lane
+    Mask active; // lanes with a point
+};
+
+struct Constants {
+    F below;   // below it the float escape quantity surely does not exceed the bound
+    D qLow;    // below it the double escape quantity surely does not exceed the bound
+    D qHigh;   // above it (and at most FLT_MAX) it surely does
+    D largest; // FLT_MAX
+    D scale;   // 2^Slack
+};
+
+// One iteration of every lane of a vector, the `count`-th of the loop. A
+// running lane stops unless its step was surely exact, its escape quantity
+// surely stays within the bound, its new state differs from the kept one
+// and it has iterations left.
+template <int Kind>
+__attribute__((always_inline)) inline void Step(Vector& v, Bookkeeping& b, D count, const Constants& k)
 {
-    s.point[lane] = point;
-    s.n[lane] = 0;
-    if (point < 0) {
-        // An idle lane: iterates 0 forever and never reports.
-        s.zr[lane] = s.zi[lane] = s.cr[lane] = s.ci[lane] = 0;
-        s.n[lane] = INT32_MIN / 2;
-    } else if (job.Julia) {
-        s.zr[lane] = job.ColumnValues[point];
-        s.zi[lane] = job.RowValue;
-        s.cr[lane] = job.CRe;
-        s.ci[lane] = job.CIm;
-    } else {
-        s.zr[lane] = s.zi[lane] = 0;
-        s.cr[lane] = job.ColumnValues[point];
-        s.ci[lane] = job.RowValue;
-    }
+    const D a = v.zr * v.zr;
+    const D t = NegMulAdd(v.zi, v.zi, a); // a - zi^2: both squares are exact
+    const D d = t + v.cr;
+    const D e = MulAdd(v.zr + v.zr, v.zi, v.ci); // 2 zr zi is exact
+    const F re = Narrow(d), im = Narrow(e);
+    const F q = Quantity<Kind>(re * re, im * im); // re re rounds once, as single(re re)
+
+    const L dm = Bits(d) & Magnitude, em = Bits(e) & Magnitude;
+    const L trusted = FarFromHalfway(dm) & FarFromHalfway(em) & ZeroOrNormalFloat(dm) & ZeroOrNormalFloat(em);
+    const Mask exact = Negative(LessEqual(FromLaneBits(AllLanes), Abs(t), FromBits(dm) * k.scale), trusted);
+
+    v.zr = Widen(re);
+    v.zi = Widen(im);
+    Mask go = Less(exact, q, k.below);
+    go = NotEqual(go, v.zr, v.savedRe);
+    go = Less(go, count, v.deadline);
+    // The running lanes enter last, so that they are not part of the
+    // step's long chain of dependent operations.
+    const Mask stopping = AndNot(v.running, go);
+    StoreWhere(b.stopRe, stopping, v.zr);
+    StoreWhere(b.stopIm, stopping, v.zi);
+    StoreWhere(b.stopAt, stopping, Select(exact, count, -count));
+    v.running = And(v.running, go);
 }
+
+// The reference step in extended precision: the state after `steps`
+// iterations from (zr, zi); false when a part overflows.
+bool ReferenceSteps(float& zr, float& zi, float cr, float ci, std::int64_t steps)
+{
+    for (; steps > 0; --steps) {
+        const long double x = zr, y = zi;
+        const auto re = static_cast<float>((x * x - y * y) + cr);
+        const auto im = static_cast<float>((2 * x) * y + ci);
+        if (__builtin_isinf(re) || __builtin_isinf(im))
+            return false;
+        zr = re;
+        zi = im;
+    }
+    return true;
+}
+
+// Keeps the state of the running lanes that have a point, for the cycle
+// test.
+inline void Checkpoint(Vector& v, Bookkeeping& b, D count)
+{
+    const Mask keep = And(v.running, b.active);
+    v.savedRe = Select(keep, v.zr, v.savedRe);
+    b.savedIm = Select(keep, v.zi, b.savedIm);
+    b.savedAt = Select(keep, count, b.savedAt);
+}
+
+// The number of set bits (SSE2 has no instruction for it).
+inline int Population(std::uint32_t bits)
+{
+#if defined(__POPCNT__)
+    return __builtin_popcount(bits);
+#else
+    int n = 0;
+    for (; bits != 0; bits &= bits - 1)
+        ++n;
+    return n;
+#endif
+}
+
+struct Row {
+    const EscapeRowJob& job;
+    std::int64_t next = 0; // the next column to take
+    int live = 0;          // lanes with a point
+
+    // Gives the lanes of `free` the next points, in column order; those left
+    // without one become idle. All of them run from the loop count `count`.
+    void Take(Vector& v, Bookkeeping& b, Mask free, D count)
+    {
+        const auto left = static_cast<unsigned>(job.Count - next);
+        const auto wanted = static_cast<unsigned>(Population(LaneBits(free)));
+        const Mask fresh = Lowest(free, wanted < left ? wanted : left);
+        const Mask idle = AndNot(free, fresh);
+        const float* values = job.ColumnValues + next;
+        const D zero{};
+        if (job.Julia) {
+            v.zr = ExpandFloats(fresh, values, v.zr);
+            v.zi = Select(fresh, Broadcast(job.RowValue), v.zi);
+            v.cr = Select(fresh, Broadcast(job.CRe), v.cr);
+            v.ci = Select(fresh, Broadcast(job.CIm), v.ci);
+        } else {
+            v.zr = Select(fresh, zero, v.zr);
+            v.zi = Select(fresh, zero, v.zi);
+            v.cr = ExpandFloats(fresh, values, v.cr);
+            v.ci = Select(fresh, Broadcast(job.RowValue), v.ci);
+        }
+        v.zr = Select(idle, zero, v.zr);
+        v.zi = Select(idle, zero, v.zi);
+        v.cr = Select(idle, zero, v.cr);
+        v.ci = Select(idle, zero, v.ci);
+        // The starting state is the first one kept.
+        v.savedRe = Select(fresh, v.zr, Select(idle, Broadcast(__builtin_nan("")), v.savedRe));
+        b.savedIm = Select(fresh, v.zi, b.savedIm);
+        b.savedAt = Select(fresh, count, b.savedAt);
+        v.deadline = Select(fresh, count + static_cast<double>(job.MaxIterations),
+                            Select(idle, Broadcast(__builtin_inf()), v.deadline));
+        v.running = Or(v.running, free);
+        b.point = ExpandCount(fresh, next, b.point);
+        live += Population(LaneBits(fresh)) - Population(LaneBits(And(free, b.active)));
+        b.active = Or(AndNot(b.active, idle), fresh);
+        next += Population(LaneBits(fresh));
+    }
+
+    // Redoes the steps of the lanes of `lanes` since their kept state by the
+    // reference arithmetic, which gives their state at the stop; returns the
+    // lanes where it overflows.
+    unsigned Redo(const Vector& v, Bookkeeping& b, unsigned lanes)
+    {
+        unsigned failed = 0;
+        for (; lanes != 0; lanes &= lanes - 1) {
+            const int lane = __builtin_ctz(lanes);
+            auto zr = static_cast<float>(v.savedRe[lane]), zi = static_cast<float>(b.savedIm[lane]);
+            const auto steps = static_cast<std::int64_t>(b.stopAt[lane] - b.savedAt[lane]);
+            if (ReferenceSteps(zr, zi, static_cast<float>(v.cr[lane]), static_cast<float>(v.ci[lane]), steps)) {
+                b.stopRe[lane] = zr;
+                b.stopIm[lane] = zi;
+            } else {
+                failed |= 1u << lane;
+            }
+        }
+        return failed;
+    }
+
+    // The parked lanes of `v`, at loop count `count`. A step that was not
+    // surely exact is redone by the reference arithmetic. Finished points
+    // are written out and their lanes take new ones; the others (their real
+    // part only met the kept one's, or their redone step goes on) run again
+    // from their stop, their deadline moved by the time they waited.
+    template <int Kind>
+    void Look(Vector& v, Bookkeeping& b, D count, const Constants& k)
+    {
+        const Mask parked = AndNot(b.active, v.running);
+        const Mask redo = Less(parked, b.stopAt, D{});
+        b.stopAt = Abs(b.stopAt);
+        const Mask overflowed = FromLaneBits(LaneBits(redo) != 0 ? Redo(v, b, LaneBits(redo)) : 0);
+        const F re = Narrow(b.stopRe), im = Narrow(b.stopIm); // exact: states hold floats
+        const D q = Quantity<Kind>(Widen(re * re), Widen(im * im));
+        const Mask sure = AndNot(parked, overflowed);
+        const Mask escaped = LessEqual(Less(sure, k.qHigh, q), q, k.largest);
+        const Mask within = Less(sure, q, k.qLow);
+        const Mask limit = LessEqual(within, v.deadline, b.stopAt);
+        const Mask cycle = SameBits(SameBits(within, b.stopRe, v.savedRe), b.stopIm, b.savedIm);
+        // Everything else that stopped is left to the reference arithmetic:
+        // an overflow, or an escape quantity too near the bound to decide.
+        const Mask reference = AndNot(parked, Or(escaped, within));
+        const Mask done = Or(Or(escaped, limit), Or(cycle, reference));
+        const Mask resumed = AndNot(parked, done);
+        const D waited = count - b.stopAt;
+        v.zr = Select(resumed, b.stopRe, v.zr);
+        v.zi = Select(resumed, b.stopIm, v.zi);
+        v.deadline = Select(resumed, v.deadline + waited, v.deadline);
+        b.savedAt = Select(resumed, b.savedAt + waited, b.savedAt);
+        v.running = Or(v.running, resumed);
+        if (LaneBits(done) == 0)
+            return;
+        const D n = b.stopAt - (v.deadline - static_cast<double>(job.MaxIterations));
+        const D status = Select(reference, Broadcast(-1), Select(escaped, n, D{}));
+        Report(LaneBits(done), status, re, im, b.point, n, LaneBits(cycle));
+        Take(v, b, done, count);
+    }
+
+    void Report(unsigned done, D status, F re, F im, L point, D n, unsigned cycles)
+    {
+        for (; done != 0; done &= done - 1) {
+            const int lane = __builtin_ctz(done);
+            const auto p = static_cast<std::size_t>(point[lane]);
+            job.Iterations[p] = static_cast<std::int32_t>(status[lane]);
+            job.Re[p] = re[lane];
+            job.Im[p] = im[lane];
+            if (job.Stats != nullptr) {
+                const auto spent = static_cast<std::int64_t>(n[lane]);
+                job.Stats->Iterations += spent;
+                if ((cycles >> lane & 1) != 0) {
+                    ++job.Stats->CyclePoints;
+                    job.Stats->CycleSavedIterations += job.MaxIterations - spent;
+                }
+                job.Stats->ReferencePoints += status[lane] < 0;
+            }
+        }
+    }
+};
+
+// Parked lanes that make the vectors worth looking at.
+constexpr int Enough = Lanes;
 
 template <int Kind>
 void Run(const EscapeRowJob& job)
 {
-    Lanes4 s;
-    std::int32_t next = 0;
-    int live = 0;
-    for (int lane = 0; lane < Lanes; ++lane) {
-        Load(s, lane, job, next < job.Count ? next++ : -1);
-        live += s.point[lane] >= 0;
+    const Constants k{F{} + job.Limits.BelowFloat, Broadcast(job.Limits.Below), Broadcast(job.Limits.Above),
+                      Broadcast(0x1.fffffep127),
+                      Broadcast(static_cast<double>(std::int64_t{1} << Slack))};
+    Row row{job};
+    Vector v[Vectors];
+    Bookkeeping b[Vectors];
+    D count{};
+    for (int i = 0; i < Vectors; ++i) {
+        v[i] = Vector{D{}, D{}, D{}, D{}, D{}, D{}, FromLaneBits(0)};
+        b[i] = Bookkeeping{D{}, D{}, D{}, D{}, D{}, L{}, FromLaneBits(0)};
+        row.Take(v[i], b[i], FromLaneBits(AllLanes), count);
     }
-    const F infinity = F{} + __builtin_inff();
-    const F escapeAt = F{} + job.EscapeAt;
-    const I maxIterations = I{} + job.MaxIterations;
-    while (live > 0) {
-        s.n += 1;
-        const D a = s.zr * s.zr, b = s.zi * s.zi;
-        const D p = (s.zr + s.zr) * s.zi;
-        const D t = a - b, reSum = t + s.cr, imSum = p + s.ci;
-        const F re = Narrow(reSum), im = Narrow(imSum);
-        const D reD = Widen(re), imD = Widen(im);
-        const D re2 = Widen(Narrow(reD * reD)), im2 = Widen(Narrow(imD * imD));
-        const D qD = Quantity<Kind>(re2, im2);
-        const F q = Narrow(qD);
-        // First the quick bound, which also flags results that are merely
-        // near a halfway point; then, for the rare lanes it flags, the exact
-        // rounding errors.
-        const D reBound = (Abs(t) + Abs(reSum)) * Relative + Absolute;
-        I uncertain = UncertainInterval(reSum, reBound) | UncertainInterval(imSum, Abs(imSum) * Relative + Absolute) |
-                      UncertainInterval(qD, qD * Relative + Absolute);
-        if (_mm_movemask_ps(reinterpret_cast<__m128>(uncertain)) != 0) [[unlikely]] {
-            // re rounds at t = a - b (unless the difference fits a double)
-            // and at t + cr; im and q round once.
-            const L twice = SumError(a, -b, t) != 0;
-            L exact = ~twice & UncertainSum(reSum, SumError(t, s.cr, reSum));
-            exact |= UncertainSum(imSum, SumError(p, s.ci, imSum));
-            exact |= UncertainSum(qD, QuantityError<Kind>(re2, im2, qD));
-            uncertain &= __builtin_convertvector(exact, I) |
-                         (UncertainInterval(reSum, reBound) & __builtin_convertvector(twice, I));
+    std::int64_t loop = 0;
+    while (row.live > 0) {
+        const int wanted = row.live < Enough ? row.live : Enough;
+        // Until enough lanes are parked, on copies that stay in registers.
+        Vector w[Vectors];
+#pragma GCC unroll 8
+        for (int i = 0; i < Vectors; ++i)
+            w[i] = v[i];
+        for (;;) {
+            if (loop++ % CheckpointEvery == 0)
+#pragma GCC unroll 8
+                for (int i = 0; i < Vectors; ++i)
+                    Checkpoint(w[i], b[i], count);
+            count += 1;
+            std::uint32_t running = 0;
+#pragma GCC unroll 8
+            for (int i = 0; i < Vectors; ++i) {
+                Step<Kind>(w[i], b[i], count, k);
+                running |= LaneBits(w[i].running) << (i * Lanes);
+            }
+            if (Vectors * Lanes - Population(running) >= wanted) [[unlikely]]
+                break;
         }
-        uncertain |= ~(q < infinity); // an overflow, or NaN from an overflowed start value
-        const I escaped = q >= escapeAt;
-        const I finished = uncertain | escaped | (s.n >= maxIterations);
-        s.zr = reD;
-        s.zi = imD;
-        if (_mm_movemask_ps(reinterpret_cast<__m128>(finished)) == 0)
-            continue;
-        for (int lane = 0; lane < Lanes; ++lane) {
-            if (!finished[lane] || s.point[lane] < 0)
-                continue;
-            const std::int32_t point = s.point[lane];
-            job.Iterations[point] = uncertain[lane] ? -1 : escaped[lane] ? s.n[lane] : 0;
-            job.Re[point] = re[lane];
-            job.Im[point] = im[lane];
-            Load(s, lane, job, next < job.Count ? next++ : -1);
-            live -= s.point[lane] < 0;
-        }
+#pragma GCC unroll 8
+        for (int i = 0; i < Vectors; ++i)
+            v[i] = w[i];
+        for (int i = 0; i < Vectors; ++i)
+            if (LaneBits(AndNot(b[i].active, v[i].running)) != 0)
+                row.Look<Kind>(v[i], b[i], count, k);
     }
 }
 

@@ -1,8 +1,8 @@
-// What only the fast path has: the rounding points it must hand to the
-// reference arithmetic, its kernel's filter, progress and stop from several
-// threads, and the rows it puts back after an error. Its pictures, fields,
-// pen, trap and errors are compared with the reference's on every view of
-// oracle_compare_test.cpp.
+// What only the fast path has: the rounding points where it must take the
+// extended result, progress and stop from several threads, and the rows it
+// puts back after an error. Its pictures, fields, pen, trap and errors are
+// compared with the reference's on every view of oracle_compare_test.cpp,
+// and its kernels alone in escape_kernel_test.cpp.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "engine/draw.h"
-#include "engine/fast/escape_kernel.h"
 #include "comparison.h"
 #include "engine_fixture.h"
 
@@ -75,24 +74,6 @@ TEST(FastPath, CraftedPointsTakeTheExtendedResult)
         fast.Threads = 2;
         const oracle::Result drawn = RunEngine(c.start, fast);
         EXPECT_EQ(ColorFromPixel(drawn.pixels[20 * 41 + 20]), c.centre);
-    }
-}
-
-TEST(FastPath, KernelHandsAnUncertainRoundingToTheReference)
-{
-    // The second point above, through the kernel alone.
-    const float columns[] = {4096.0f, 4097.0f};
-    std::int32_t iterations[2];
-    float re[2], im[2];
-    const EscapeRowJob job{columns, 0.0f, true, 0x1p-38f, 0.0f, 2, 0, 40000.0f * (1 + 0x1p-23f),
-                           TFractal::MaxIterations, iterations, re, im};
-    for (EscapeRowKernel kernel : {EscapeRowSse2, EscapeRowAvx2}) {
-        if (kernel == EscapeRowAvx2 && !__builtin_cpu_supports("avx2"))
-            continue;
-        kernel(job);
-        EXPECT_EQ(iterations[0], 1); // 4096^2 + 2^-38 is far from any rounding boundary
-        EXPECT_EQ(re[0], 16777216.0f);
-        EXPECT_EQ(iterations[1], -1);
     }
 }
 

@@ -1,0 +1,42 @@
+// Choosing the escape-time kernel, and the limits of its escape test.
+#include "engine/fast/escape_kernel.h"
+
+#include <cmath>
+#include <limits>
+
+// h is the midpoint between the smallest float above the bound and the float
+// before it: the reference's extended quantity y escapes (single(y) > bound)
+// when y > h and does not when y < h. The kernel's double q is within 2^-53
+// of the exact sum Q, and y within 2^-64, so y < q (1 + 2^-51) and
+// y > q (1 - 2^-52). A q below h (1 - 2^-49), rounded, therefore leaves
+// y < h; a q above h (1 + 2^-49), rounded, gives y > h, and at most the
+// largest float it keeps y below the overflow threshold 2^128 - 2^103. h is
+// never 0; when it is negative (a negative bound) every q, being at least 0,
+// lies above both limits, and every point escapes in its first iteration.
+EscapeLimits EscapeLimitsFor(std::int32_t bound)
+{
+    const float f = static_cast<float>(bound);
+    const float above = static_cast<double>(f) > bound ? f : std::nextafter(f, std::numeric_limits<float>::infinity());
+    const float before = std::nextafter(above, -std::numeric_limits<float>::infinity());
+    const double h = (static_cast<double>(before) + above) / 2; // exact: two neighbouring floats
+    const double low = h - h * 0x1p-20;
+    float lowFloat = static_cast<float>(low);
+    if (lowFloat > low)
+        lowFloat = std::nextafter(lowFloat, -std::numeric_limits<float>::infinity());
+    return {h - h * 0x1p-49, h + h * 0x1p-49, h >= 0x1p-100 || h < 0 ? lowFloat : 0.0f};
+}
+
+EscapeRowKernel ChooseEscapeRowKernel()
+{
+    static const EscapeRowKernel kernel = [] {
+        const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") &&
+                          __builtin_cpu_supports("popcnt");
+        if (avx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+            __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi2"))
+            return EscapeRowAvx512;
+        if (avx2)
+            return EscapeRowAvx2;
+        return EscapeRowSse2;
+    }();
+    return kernel;
+}
