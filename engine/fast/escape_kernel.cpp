@@ -13,6 +13,12 @@
 // largest float it keeps y below the overflow threshold 2^128 - 2^103. h is
 // never 0; when it is negative (a negative bound) every q, being at least 0,
 // lies above both limits, and every point escapes in its first iteration.
+//
+// The quantity summed in float, qf, rounds up to three times (each within
+// 2^-24) and may lose 2^-150 to each underflow, so qf >= Q (1 - 2^-22) -
+// 2^-148. A qf below h (1 - 2^-20), rounded down to a float, thus leaves
+// Q < h (1 - 2^-21) once h >= 2^-100; below that (only the bound 0) the
+// float test is not used.
 EscapeLimits EscapeLimitsFor(std::int32_t bound)
 {
     const float f = static_cast<float>(bound);

@@ -1,7 +1,8 @@
 #pragma once
 // The vector kernel of the fast escape-time drawings: it iterates the points
 // of one row of the scan, several vectors of them side by side, in double
-// precision, and finds points caught in a cycle.
+// precision, and finds points caught in a cycle. A lane whose point stops
+// is parked; parked lanes are looked at, and given new points, in batches.
 //
 // Why its results are the reference's. The reference step narrows
 // re = single((zr^2 - zi^2) + cr) and im = single(2 zr zi + ci), each sum
@@ -13,7 +14,7 @@
 // re re in float arithmetic rounds the exact product once, as single does.
 //
 // Trusted steps. Let X be the exact value of re's sum and R the reference's
-// extended result. When |t| <= 2^12 |d|, the two roundings give
+// extended result. When |t| < 2^12 |d|, the two roundings give
 // |d - X| <= ulp(t)/2 + ulp(d)/2 <= (2^12 + 1) ulp(d)/2, and the reference's
 // |R - X| <= 2^-64 (|T| + |R|) <= 2^-10 (2^12 + 1) ulp(d) (T its rounded
 // difference), so d, X and R lie within M = 2^12 + 1 ulps of d. The halfway
@@ -24,11 +25,17 @@
 // round to the same float (or both overflow). For im the one rounding gives
 // |e - X| <= ulp(e)/2, and the same test applies. Magnitudes below 2^-126,
 // where floats are subnormal and halfway points lie elsewhere, are not
-// trusted, except 0: a sum that rounds to 0 is exactly 0 (its parts cancel),
-// and for re with t = 0 both parts cancel exactly too, so X = R = 0 with
-// the sign that the same rules give in every precision. A step that is not
-// trusted, an escape quantity too near the bound or overflowing (see
-// EscapeLimits), and a non-number go to the reference arithmetic.
+// trusted, except an e of 0: a sum that rounds to 0 is exactly 0 (its parts
+// cancel), with the sign that the same rules give in every precision. A step
+// that is not trusted is redone by the extended-precision step from the
+// state last kept (below); an escape quantity too near the bound to decide
+// (EscapeLimits), an overflow or a non-number is left to the reference.
+//
+// Escape test. While iterating, the quantity is summed in float from re2
+// and im2 (up to three roundings, each within 2^-24): below
+// EscapeLimits::BelowFloat the point surely goes on. A lane that stops has
+// its quantity summed again in double from its state, exactly as above, and
+// compared with Below and Above.
 //
 // Cycles. After trusted steps the state (ZRe, ZIm) is the reference's bit
 // for bit. The reference step and its escape test are fixed functions of
@@ -41,12 +48,13 @@
 // and cannot here: the fast drawing draws its first point by the reference
 // on the calling thread, whose first truncation disarms the trap for every
 // later point, and the rows that never truncate take no remainder. The
-// state is kept every CheckpointEvery iterations and compared with every
-// new one (any schedule finds only true repetitions). What the skipped
-// iterations would leave in ZRe and ZIm matters only for the last point of
-// a drawing and for a failing point, which the fast drawing draws again by
-// the reference arithmetic on the engine itself; so the kernel reports the
-// last iterate of escaping points only.
+// state is kept every CheckpointEvery iterations and when a lane takes a
+// point, and compared with every new one (any schedule finds only true
+// repetitions). What the skipped iterations would leave in ZRe and ZIm
+// matters only for the last point of a drawing and for a failing point,
+// which the fast drawing draws again by the reference arithmetic on the
+// engine itself; so the kernel reports the last iterate of escaping points
+// only.
 //
 // A float iteration (16 lanes instead of 8) would round zr^2, zi^2 and
 // 2 zr zi, which the reference does not: an exact result then needs

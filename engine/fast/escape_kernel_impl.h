@@ -26,13 +26,14 @@ constexpr std::int64_t CheckpointEvery = 16;
 
 // The exactness filter (escape_kernel.h): a sum is trusted when the double
 // lies more than Margin of its own ulps from every halfway point between
-// floats, and the difference zr^2 - zi^2 is at most 2^Slack times the sum.
+// floats, and the difference zr^2 - zi^2 is less than 2^Slack times the sum.
 constexpr int Slack = 12;
-constexpr std::int64_t Margin = (std::int64_t{1} << Slack) + 1;
-constexpr std::int64_t LowBits = (std::int64_t{1} << 29) - 1;    // below a float's last significand bit
-constexpr std::int64_t Halfway = std::int64_t{1} << 28;           // those bits at a halfway point
-constexpr std::int64_t SmallestNormal = std::int64_t{897} << 52; // the double 2^-126
-constexpr std::int64_t Magnitude = INT64_MAX;                    // every bit but the sign
+constexpr std::uint64_t Margin = (std::uint64_t{1} << Slack) + 1;
+constexpr std::uint64_t LowBits = (std::uint64_t{1} << 29) - 1;    // below a float's last significand bit
+constexpr std::uint64_t Halfway = std::uint64_t{1} << 28;           // those bits at a halfway point
+constexpr std::uint64_t SmallestNormal = std::uint64_t{897} << 52; // the double 2^-126
+constexpr std::uint64_t Sign = std::uint64_t{1} << 63;
+constexpr std::uint64_t Magnitude = Sign - 1; // every bit but the sign
 
 // Negative (sign bit set) when the double with magnitude bits `m` lies more
 // than Margin ulps from every halfway point between two floats of its
@@ -60,11 +61,12 @@ inline V Quantity(V re2, V im2)
 // The lanes of one vector, kept in registers while they iterate. Every
 // lane iterates at every step; a lane that stops (parks) has the state and
 // loop count of its stop written aside, and its state goes on meaninglessly
-// until its vector is looked at. A lane without a point (idle) iterates 0
-// with C = 0, which never stops.
+// until its vector is looked at. So does the state of a lane without a
+// point (idle), which is never looked at.
 struct Vector {
-    D zr, zi, cr, ci;
-    D savedRe;    // real part of the state kept for the cycle test (NaN: none)
+    D zr, zi;
+    D cr;         // the Mandelbrot C of each lane (Julia's C is the same for all)
+    D savedRe;    // real part of the state kept for the cycle test
     D deadline;   // the loop count at which the lane has made MaxIterations iterations
     Mask running; // lanes not parked
 };
@@ -74,12 +76,14 @@ struct Bookkeeping {
     D stopRe, stopIm; // the state where the lane stopped
     D stopAt;         // the loop count of the stop; negative when its step was not surely exact
     D savedIm;
-    D savedAt;   // the loop count when the state was kept
-    L point;     // the column of each lane
-    Mask active; // lanes with a point
+    D savedAt;         // the loop count when the state was kept
+    L point;           // the column of each lane
+    Mask active;       // lanes with a point
+    unsigned inactive; // the lanes without, as bits
 };
 
 struct Constants {
+    D cr, ci;  // Julia's C; the Mandelbrot row's imaginary part in ci
     F below;   // below it the float escape quantity surely does not exceed the bound
     D qLow;    // below it the double escape quantity surely does not exceed the bound
     D qHigh;   // above it (and at most FLT_MAX) it surely does
@@ -91,31 +95,35 @@ struct Constants {
 // running lane stops unless its step was surely exact, its escape quantity
 // surely stays within the bound, its new state differs from the kept one
 // and it has iterations left.
-template <int Kind>
+template <int Kind, bool Julia>
 __attribute__((always_inline)) inline void Step(Vector& v, Bookkeeping& b, D count, const Constants& k)
 {
     const D a = v.zr * v.zr;
     const D t = NegMulAdd(v.zi, v.zi, a); // a - zi^2: both squares are exact
-    const D d = t + v.cr;
-    const D e = MulAdd(v.zr + v.zr, v.zi, v.ci); // 2 zr zi is exact
+    const D d = t + (Julia ? k.cr : v.cr);
+    const D e = MulAdd(v.zr + v.zr, v.zi, k.ci); // 2 zr zi is exact
     const F re = Narrow(d), im = Narrow(e);
     const F q = Quantity<Kind>(re * re, im * im); // re re rounds once, as single(re re)
 
+    // The tests, each negative where it passes: they combine on the sign
+    // bits at the cost of integer operations, cheaper than comparisons.
     const L dm = Bits(d) & Magnitude, em = Bits(e) & Magnitude;
-    const L trusted = FarFromHalfway(dm) & FarFromHalfway(em) & ZeroOrNormalFloat(dm) & ZeroOrNormalFloat(em);
-    const Mask exact = Negative(LessEqual(FromLaneBits(AllLanes), Abs(t), FromBits(dm) * k.scale), trusted);
-
+    // |t| - 2^Slack |d| rounds once, keeping its sign (a difference of 0
+    // is +0, and fails).
+    const L exact = FarFromHalfway(dm) & FarFromHalfway(em) & ZeroOrNormalFloat(dm) & ZeroOrNormalFloat(em) &
+                    Bits(NegMulAdd(FromBits(dm), k.scale, Abs(t)));
     v.zr = Widen(re);
     v.zi = Widen(im);
-    Mask go = Less(exact, q, k.below);
-    go = NotEqual(go, v.zr, v.savedRe);
-    go = Less(go, count, v.deadline);
+    const L differs = Bits(v.zr) ^ Bits(v.savedRe);
+    const L left = Bits(count - v.deadline);
+    // A NaN state passes the integer tests but not the comparison of q.
+    const Mask go = Less(Negative(exact & (differs | -differs) & left), q, k.below);
     // The running lanes enter last, so that they are not part of the
     // step's long chain of dependent operations.
     const Mask stopping = AndNot(v.running, go);
     StoreWhere(b.stopRe, stopping, v.zr);
     StoreWhere(b.stopIm, stopping, v.zi);
-    StoreWhere(b.stopAt, stopping, Select(exact, count, -count));
+    StoreWhere(b.stopAt, stopping, FromBits(Bits(count) | (~exact & Sign)));
     v.running = And(v.running, go);
 }
 
@@ -163,41 +171,32 @@ struct Row {
     std::int64_t next = 0; // the next column to take
     int live = 0;          // lanes with a point
 
-    // Gives the lanes of `free` the next points, in column order; those left
-    // without one become idle. All of them run from the loop count `count`.
+    // Gives the lanes of `free` the next points, in column order, running
+    // from the loop count `count`; those left without one become idle.
     void Take(Vector& v, Bookkeeping& b, Mask free, D count)
     {
         const auto left = static_cast<unsigned>(job.Count - next);
         const auto wanted = static_cast<unsigned>(Population(LaneBits(free)));
         const Mask fresh = Lowest(free, wanted < left ? wanted : left);
-        const Mask idle = AndNot(free, fresh);
         const float* values = job.ColumnValues + next;
-        const D zero{};
         if (job.Julia) {
             v.zr = ExpandFloats(fresh, values, v.zr);
             v.zi = Select(fresh, Broadcast(job.RowValue), v.zi);
-            v.cr = Select(fresh, Broadcast(job.CRe), v.cr);
-            v.ci = Select(fresh, Broadcast(job.CIm), v.ci);
         } else {
-            v.zr = Select(fresh, zero, v.zr);
-            v.zi = Select(fresh, zero, v.zi);
+            v.zr = Select(fresh, D{}, v.zr);
+            v.zi = Select(fresh, D{}, v.zi);
             v.cr = ExpandFloats(fresh, values, v.cr);
-            v.ci = Select(fresh, Broadcast(job.RowValue), v.ci);
         }
-        v.zr = Select(idle, zero, v.zr);
-        v.zi = Select(idle, zero, v.zi);
-        v.cr = Select(idle, zero, v.cr);
-        v.ci = Select(idle, zero, v.ci);
         // The starting state is the first one kept.
-        v.savedRe = Select(fresh, v.zr, Select(idle, Broadcast(__builtin_nan("")), v.savedRe));
+        v.savedRe = Select(fresh, v.zr, v.savedRe);
         b.savedIm = Select(fresh, v.zi, b.savedIm);
         b.savedAt = Select(fresh, count, b.savedAt);
-        v.deadline = Select(fresh, count + static_cast<double>(job.MaxIterations),
-                            Select(idle, Broadcast(__builtin_inf()), v.deadline));
-        v.running = Or(v.running, free);
+        v.deadline = Select(fresh, count + static_cast<double>(job.MaxIterations), v.deadline);
+        v.running = Or(v.running, fresh);
         b.point = ExpandCount(fresh, next, b.point);
         live += Population(LaneBits(fresh)) - Population(LaneBits(And(free, b.active)));
-        b.active = Or(AndNot(b.active, idle), fresh);
+        b.active = Or(AndNot(b.active, free), fresh);
+        b.inactive = ~LaneBits(b.active) & AllLanes;
         next += Population(LaneBits(fresh));
     }
 
@@ -210,8 +209,10 @@ struct Row {
         for (; lanes != 0; lanes &= lanes - 1) {
             const int lane = __builtin_ctz(lanes);
             auto zr = static_cast<float>(v.savedRe[lane]), zi = static_cast<float>(b.savedIm[lane]);
+            const float cr = job.Julia ? job.CRe : static_cast<float>(v.cr[lane]);
+            const float ci = job.Julia ? job.CIm : job.RowValue;
             const auto steps = static_cast<std::int64_t>(b.stopAt[lane] - b.savedAt[lane]);
-            if (ReferenceSteps(zr, zi, static_cast<float>(v.cr[lane]), static_cast<float>(v.ci[lane]), steps)) {
+            if (ReferenceSteps(zr, zi, cr, ci, steps)) {
                 b.stopRe[lane] = zr;
                 b.stopIm[lane] = zi;
             } else {
@@ -280,13 +281,18 @@ struct Row {
     }
 };
 
-// Parked lanes that make the vectors worth looking at.
+// Parked lanes that make the vectors worth looking at: the lanes that wait
+// are wasted, and each look costs about as much as a few steps.
 constexpr int Enough = Lanes;
 
-template <int Kind>
+template <int Kind, bool Julia>
 void Run(const EscapeRowJob& job)
 {
-    const Constants k{F{} + job.Limits.BelowFloat, Broadcast(job.Limits.Below), Broadcast(job.Limits.Above),
+    const Constants k{Broadcast(job.CRe),
+                      Broadcast(job.Julia ? job.CIm : job.RowValue),
+                      F{} + job.Limits.BelowFloat,
+                      Broadcast(job.Limits.Below),
+                      Broadcast(job.Limits.Above),
                       Broadcast(0x1.fffffep127),
                       Broadcast(static_cast<double>(std::int64_t{1} << Slack))};
     Row row{job};
@@ -294,8 +300,8 @@ void Run(const EscapeRowJob& job)
     Bookkeeping b[Vectors];
     D count{};
     for (int i = 0; i < Vectors; ++i) {
-        v[i] = Vector{D{}, D{}, D{}, D{}, D{}, D{}, FromLaneBits(0)};
-        b[i] = Bookkeeping{D{}, D{}, D{}, D{}, D{}, L{}, FromLaneBits(0)};
+        v[i] = Vector{D{}, D{}, D{}, D{}, D{}, FromLaneBits(0)};
+        b[i] = Bookkeeping{D{}, D{}, D{}, D{}, D{}, L{}, FromLaneBits(0), AllLanes};
         row.Take(v[i], b[i], FromLaneBits(AllLanes), count);
     }
     std::int64_t loop = 0;
@@ -307,18 +313,23 @@ void Run(const EscapeRowJob& job)
         for (int i = 0; i < Vectors; ++i)
             w[i] = v[i];
         for (;;) {
-            if (loop++ % CheckpointEvery == 0)
+            if (loop % CheckpointEvery == 0)
 #pragma GCC unroll 8
                 for (int i = 0; i < Vectors; ++i)
                     Checkpoint(w[i], b[i], count);
+            loop += 2;
             count += 1;
-            std::uint32_t running = 0;
+#pragma GCC unroll 8
+            for (int i = 0; i < Vectors; ++i)
+                Step<Kind, Julia>(w[i], b[i], count, k);
+            count += 1;
+            std::uint32_t going = 0; // lanes running or idle
 #pragma GCC unroll 8
             for (int i = 0; i < Vectors; ++i) {
-                Step<Kind>(w[i], b[i], count, k);
-                running |= LaneBits(w[i].running) << (i * Lanes);
+                Step<Kind, Julia>(w[i], b[i], count, k);
+                going |= (LaneBits(w[i].running) | b[i].inactive) << (i * Lanes);
             }
-            if (Vectors * Lanes - Population(running) >= wanted) [[unlikely]]
+            if (Vectors * Lanes - Population(going) >= wanted) [[unlikely]]
                 break;
         }
 #pragma GCC unroll 8
@@ -328,6 +339,15 @@ void Run(const EscapeRowJob& job)
             if (LaneBits(AndNot(b[i].active, v[i].running)) != 0)
                 row.Look<Kind>(v[i], b[i], count, k);
     }
+}
+
+template <int Kind>
+void Run(const EscapeRowJob& job)
+{
+    if (job.Julia)
+        Run<Kind, true>(job);
+    else
+        Run<Kind, false>(job);
 }
 
 } // namespace

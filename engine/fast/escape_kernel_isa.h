@@ -15,14 +15,15 @@ constexpr int Lanes = 2;
 #endif
 
 typedef double D __attribute__((vector_size(8 * Lanes)));
-typedef std::int64_t L __attribute__((vector_size(8 * Lanes)));
+// The bits of the lanes, unsigned so that their arithmetic wraps.
+typedef std::uint64_t L __attribute__((vector_size(8 * Lanes)));
 // The lanes as floats; SSE2 uses the low two of four.
 typedef float F __attribute__((vector_size(Lanes < 4 ? 16 : 4 * Lanes)));
 
 inline D Broadcast(double x) { return D{} + x; }
 inline L Bits(D x) { return reinterpret_cast<L>(x); }
 inline D FromBits(L x) { return reinterpret_cast<D>(x); }
-inline D Abs(D x) { return FromBits(Bits(x) & INT64_MAX); }
+inline D Abs(D x) { return FromBits(Bits(x) & (~std::uint64_t{0} >> 1)); }
 
 #if defined(__AVX512F__)
 
@@ -53,11 +54,8 @@ inline Mask FromLaneBits(unsigned bits) { return static_cast<Mask>(bits); }
 inline Mask And(Mask a, Mask b) { return _kand_mask8(a, b); }
 inline Mask AndNot(Mask a, Mask b) { return _kandn_mask8(b, a); }
 inline Mask Or(Mask a, Mask b) { return _kor_mask8(a, b); }
-// The lanes of k whose 64-bit integer is negative.
-inline Mask Negative(Mask k, L x)
-{
-    return _mm512_mask_cmplt_epi64_mask(k, reinterpret_cast<__m512i>(x), _mm512_setzero_si512());
-}
+// The lanes whose 64-bit integer is negative.
+inline Mask Negative(L x) { return _mm512_movepi64_mask(reinterpret_cast<__m512i>(x)); }
 // The lanes of k where the comparison holds; a NaN operand never compares
 // less or equal, and always unequal.
 inline Mask Less(Mask k, D a, D b) { return _mm512_mask_cmp_pd_mask(k, Raw(a), Raw(b), _CMP_LT_OQ); }
@@ -138,27 +136,29 @@ inline Mask FromLaneBits(unsigned bits)
 {
     L m{};
     for (int lane = 0; lane < Lanes; ++lane)
-        m[lane] = (bits >> lane & 1) != 0 ? -1 : 0;
+        m[lane] = (bits >> lane & 1) != 0 ? ~std::uint64_t{0} : 0;
     return FromL(m);
 }
 inline Mask And(Mask a, Mask b) { return FromL(Bits(a) & Bits(b)); }
 inline Mask AndNot(Mask a, Mask b) { return FromL(Bits(a) & ~Bits(b)); }
 inline Mask Or(Mask a, Mask b) { return FromL(Bits(a) | Bits(b)); }
-inline Mask Negative(Mask k, L x) { return And(k, FromL(x)); }
-inline Mask Less(Mask k, D a, D b) { return And(k, FromL(a < b)); }
-inline Mask LessEqual(Mask k, D a, D b) { return And(k, FromL(a <= b)); }
-inline Mask NotEqual(Mask k, D a, D b) { return And(k, FromL(a != b)); }
-inline Mask SameBits(Mask k, D a, D b) { return And(k, FromL(Bits(a) == Bits(b))); }
+inline Mask Negative(L x) { return FromL(x); }
+template <class V>
+inline Mask FromTruth(V truth) { return FromL(reinterpret_cast<L>(truth)); }
+inline Mask Less(Mask k, D a, D b) { return And(k, FromTruth(a < b)); }
+inline Mask LessEqual(Mask k, D a, D b) { return And(k, FromTruth(a <= b)); }
+inline Mask NotEqual(Mask k, D a, D b) { return And(k, FromTruth(a != b)); }
+inline Mask SameBits(Mask k, D a, D b) { return And(k, FromTruth(Bits(a) == Bits(b))); }
 inline Mask Less(Mask k, F a, F b) { return And(k, FromL(FloatLanes(reinterpret_cast<__m128>(a < b)))); }
 
 inline D Select(Mask k, D a, D b)
 {
-    const L every = Bits(k) >> 63; // each lane's sign bit spread over the lane
+    const L every = -(Bits(k) >> 63); // each lane's sign bit spread over the lane
     return FromBits((Bits(a) & every) | (Bits(b) & ~every));
 }
 inline L Select(Mask k, L a, L b)
 {
-    const L every = Bits(k) >> 63;
+    const L every = -(Bits(k) >> 63);
     return (a & every) | (b & ~every);
 }
 #if defined(__AVX2__)
@@ -183,7 +183,7 @@ inline L ExpandCount(Mask k, std::int64_t first, L b)
     const unsigned bits = LaneBits(k);
     for (int lane = 0; lane < Lanes; ++lane)
         if ((bits >> lane & 1) != 0)
-            b[lane] = first++;
+            b[lane] = static_cast<std::uint64_t>(first++);
     return b;
 }
 inline Mask Lowest(Mask k, unsigned count)
