@@ -514,6 +514,22 @@ std::vector<ComparisonView> FastPathViews()
         // B + n = 0 makes a remainder by zero, quiet once the trap is disarmed.
         {"mandelbrot_remainder_by_zero", Escape(M, 64, 64, 100, 0, 0, 0, 0, 1, 40000, -3)},
         {"julia_remainder_by_zero", Escape(J, 64, 64, 100, 0, 0, 0.3f, 0.5f, 7, 40000, -1)},
+        // Points inside the set, which the fast path stops once their state
+        // repeats: cycles found late near the edge of the disc of period 2
+        // and at the cusp, early in a bulb of period 3 (fallback row), and
+        // views where every point is inside, so that the last point drawn
+        // leaves the iterate of a cycle in the fields.
+        {"mandelbrot_cycles_late_disc_edge", Escape(M, 120, 90, 2000, -1490, 0, 0, 0, 0, 40000)},
+        {"mandelbrot_cycles_late_cusp", Escape(M, 120, 90, 20000, 5000, 0, 0, 0, 4, 40000)},
+        {"mandelbrot_cycles_bulb_fallback_row", Escape(M, 100, 80, 5000, -610, 3725, 0, 0, 9, 4)},
+        {"mandelbrot_cycles_all_inside", Escape(M, 64, 48, 1000, -200, 0, 0, 0, 7, 40000)},
+        {"julia_cycles_rabbit", Escape(J, 120, 90, 300, 0, 30, -0.123f, 0.745f, 0, 40000)},
+        {"julia_cycles_all_inside", Escape(J, 64, 48, 400, 0, 0, 0.2f, 0.1f, 1, 40000)},
+        // A negative zoom: the row through 0 has negative zeros.
+        {"mandelbrot_cycles_negative_zeros", Escape(M, 80, 60, -2000, 1490, 0, 0, 0, 0, 40000)},
+        // C = 0, a cycle from the start, in the first row; the 23rd row
+        // overflows.
+        {"mandelbrot_cycle_then_overflow", Escape(M, 21, 45, 5e-9f, 0, -22, 0, 0, 0, 40000)},
     };
     std::mt19937 random(20261215);
     std::uniform_real_distribution<float> unit(-1, 1);
@@ -549,6 +565,57 @@ std::vector<ComparisonView> FastPathViews()
     return v;
 }
 
+// Points inside the set, whose iteration the fast path stops when their state
+// repeats: cycles found early and late, cut short by the iteration limit, with
+// negative zeros, under every escape quantity, and views whose last point is
+// inside, so that the fields keep the iterate of a cycle.
+std::vector<ComparisonView> CycleViews()
+{
+    std::vector<ComparisonView> v;
+    struct Place {
+        const char* name;
+        Kind kind;
+        float zoom;
+        std::int32_t offsetX, offsetY;
+        float re, im; // Julia's C
+        std::int32_t width, height;
+    };
+    for (const Place& c : {Place{"disc_edge_late", Kind::Mandelbrot, 2000, -1490, 0, 0, 0, 60, 45},
+                           Place{"cusp_late", Kind::Mandelbrot, 20000, 5000, 0, 0, 0, 60, 45},
+                           Place{"bulb_of_period_3", Kind::Mandelbrot, 5000, -610, 3725, 0, 0, 50, 40},
+                           Place{"all_inside", Kind::Mandelbrot, 1000, -200, 0, 0, 0, 41, 31},
+                           Place{"all_inside_turned", Kind::Mandelbrot, -1000, 200, 0, 0, 0, 40, 30},
+                           Place{"seahorse_valley", Kind::Mandelbrot, 20000, -15000, 2000, 0, 0, 50, 40},
+                           Place{"rabbit", Kind::Julia, 300, 0, 30, -0.123f, 0.745f, 60, 45},
+                           Place{"julia_all_inside", Kind::Julia, 400, 0, 0, 0.2f, 0.1f, 41, 31},
+                           Place{"julia_real_axis", Kind::Julia, 300, 10, 0, -1.0f, 0.0f, 60, 45}})
+        for (std::int8_t row : {0, 7, 9}) {
+            oracle::Params p = EscapeTime(c.kind, c.width, c.height);
+            p.fields.Zoom = c.zoom;
+            p.fields.OffsetX = c.offsetX;
+            p.fields.OffsetY = c.offsetY;
+            if (c.kind == Kind::Julia) {
+                p.fields.CRe = c.re;
+                p.fields.CIm = c.im;
+            }
+            p.fields.FormulaIndex = row;
+            p.penColor = 0x00123456;
+            v.push_back({std::string("cycles_") + c.name + "_row_" + Num(row), p});
+        }
+    // C = 0, a cycle from the start, in the first row drawn; the 23rd row
+    // overflows, and the drawing ends there.
+    {
+        oracle::Params p = Mandelbrot(21, 45);
+        p.fields.Zoom = 5e-9f;
+        p.fields.OffsetY = -22;
+        v.push_back({"cycles_then_overflow", p});
+        p.trapArmed = false;
+        p.fields.FormulaIndex = 4;
+        v.push_back({"cycles_then_overflow_row_4_disarmed", p});
+    }
+    return v;
+}
+
 std::vector<ComparisonView> FullSizeViews()
 {
     return {{"julia_default_809x638", Julia(809, 638)}, {"mandelbrot_default_809x638", Mandelbrot(809, 638)}};
@@ -574,6 +641,7 @@ INSTANTIATE_TEST_SUITE_P(Offsets, EngineMatchesReference, testing::ValuesIn(Rang
 INSTANTIATE_TEST_SUITE_P(Lyapunov, EngineMatchesReference, testing::ValuesIn(LyapunovViews()), ViewName);
 INSTANTIATE_TEST_SUITE_P(Random, EngineMatchesReference, testing::ValuesIn(RandomViews()), ViewName);
 INSTANTIATE_TEST_SUITE_P(FastPath, EngineMatchesReference, testing::ValuesIn(FastPathViews()), ViewName);
+INSTANTIATE_TEST_SUITE_P(Cycles, EngineMatchesReference, testing::ValuesIn(CycleViews()), ViewName);
 INSTANTIATE_TEST_SUITE_P(FullSize, EngineMatchesReference, testing::ValuesIn(FullSizeViews()), ViewName);
 
 } // namespace
