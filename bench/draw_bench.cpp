@@ -1,6 +1,9 @@
 // Drawing times: the three default drawings at the program's 809 x 638 and a
 // large 3200 x 2400, on the reference path and on the fast path with one
-// thread and with every core. Run: build/bench/ondulix-bench
+// thread and with every core; and the view other fractal programs are
+// compared on (Mandelbrot, centre 0, 200 pixels per unit, bound 200) at
+// 809 x 638 (a grid of 809 x 639 points) and over the same region at
+// 3200 x 2400, on two threads. Run: build/bench/ondulix-bench
 // (--benchmark_filter=Lyapunov to pick; the reference Lyapunov drawing takes
 // half a minute).
 #include <benchmark/benchmark.h>
@@ -13,14 +16,21 @@
 
 namespace {
 
-enum Path { Reference, FastOneThread, FastAllThreads };
+enum Path { Reference, FastOneThread, FastTwoThreads, FastAllThreads };
 
-void DrawDefault(benchmark::State& state, FractalKind kind, Path path, std::int32_t width, std::int32_t height)
+// The zoom text of the compared view at 3200 x 2400: 3200 / 4.045 units.
+constexpr const char* WideComparedZoom = "791,0977";
+
+void DrawDefault(benchmark::State& state, FractalKind kind, Path path, std::int32_t width, std::int32_t height,
+                 const char* zoom = nullptr)
 {
     TBitmap bitmap;
     DrawControl control;
     control.Reference = path == Reference;
-    control.Threads = path == FastOneThread ? 1 : 0;
+    control.Threads = path == FastOneThread ? 1 : path == FastTwoThreads ? 2 : 0;
+    EscapeTimeTexts mandelbrot = MandelbrotDefaults;
+    if (zoom != nullptr)
+        mandelbrot.Zoom = zoom;
     std::int64_t points = 0;
     for (auto _ : state) {
         TFractal fractal;
@@ -30,7 +40,7 @@ void DrawDefault(benchmark::State& state, FractalKind kind, Path path, std::int3
             StoreEscapeTimeTexts(fractal, JuliaDefaults);
             break;
         case FractalKind::Mandelbrot:
-            StoreEscapeTimeTexts(fractal, MandelbrotDefaults);
+            StoreEscapeTimeTexts(fractal, mandelbrot);
             break;
         case FractalKind::Lyapunov:
             StoreLyapunovCounts(fractal, LyapunovDefaults);
@@ -42,9 +52,11 @@ void DrawDefault(benchmark::State& state, FractalKind kind, Path path, std::int3
     state.counters["points/s"] = benchmark::Counter(static_cast<double>(points), benchmark::Counter::kIsRate);
 }
 
-void Register(const char* name, FractalKind kind, Path path, std::int32_t width, std::int32_t height, int iterations)
+void Register(const char* name, FractalKind kind, Path path, std::int32_t width, std::int32_t height, int iterations,
+              const char* zoom = nullptr)
 {
-    auto* b = benchmark::RegisterBenchmark(name, [=](benchmark::State& s) { DrawDefault(s, kind, path, width, height); });
+    auto* b = benchmark::RegisterBenchmark(
+        name, [=](benchmark::State& s) { DrawDefault(s, kind, path, width, height, zoom); });
     b->Unit(benchmark::kMillisecond)->UseRealTime();
     if (iterations > 0)
         b->Iterations(iterations);
@@ -69,6 +81,10 @@ int main(int argc, char** argv)
     Register("Mandelbrot/3200x2400/fast", FractalKind::Mandelbrot, FastAllThreads, 3200, 2400, 1);
     Register("Lyapunov/3200x2400/fast-1-thread", FractalKind::Lyapunov, FastOneThread, 3200, 2400, 1);
     Register("Lyapunov/3200x2400/fast", FractalKind::Lyapunov, FastAllThreads, 3200, 2400, 1);
+    Register("Mandelbrot/compared-809x639/fast-2-threads", FractalKind::Mandelbrot, FastTwoThreads, DesignedWidth,
+             DesignedHeight, 0);
+    Register("Mandelbrot/compared-3200x2400/fast-2-threads", FractalKind::Mandelbrot, FastTwoThreads, 3200, 2400, 0,
+             WideComparedZoom);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
