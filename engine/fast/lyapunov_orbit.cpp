@@ -5,9 +5,11 @@
 #include <emmintrin.h>
 #include <limits>
 
+#include "engine/fast/lyapunov_orbit_vector.h"
+
 namespace {
 
-constexpr int K = OrbitLanes;
+constexpr int K = 8; // orbits interleaved in extended precision
 // Orbits this far outside [0, 1] are on their way to an overflow, which
 // the reference arithmetic decides.
 constexpr double Escaped = 1e6;
@@ -185,9 +187,7 @@ void Exponent(double (&x)[K], const Rates& r, std::int64_t steps, Slopes& slopes
     slopes.Normalise();
 }
 
-} // namespace
-
-void ComputeOrbits(const OrbitJob& job, const double* columnRates, int count, OrbitResult* results)
+void ExtendedOrbits(const OrbitJob& job, const double* columnRates, int count, OrbitResult* results)
 {
     Rates rates;
     double x[K];
@@ -220,4 +220,48 @@ void ComputeOrbits(const OrbitJob& job, const double* columnRates, int count, Or
         const double sum = slopes.Log2(l);
         results[l] = Classify(sum, job.Exponent * slopes.LargestLog2(l), job.Exponent);
     }
+}
+
+using VectorOrbits = void (*)(const OrbitJob&, const double*, int, OrbitSlopes*);
+
+VectorOrbits ChooseVectorOrbits()
+{
+    static const VectorOrbits orbits = []() -> VectorOrbits {
+        if (!__builtin_cpu_supports("fma") || !__builtin_cpu_supports("avx2"))
+            return nullptr;
+        if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq"))
+            return OrbitSlopesAvx512;
+        return OrbitSlopesAvx2;
+    }();
+    return orbits;
+}
+
+// log2 of a product of slopes, NaN when a slope was 0 or the orbit overflowed.
+double Log2(const OrbitSlopes& s)
+{
+    if (!(s.Mantissa >= 1 && s.Mantissa < 2))
+        return std::numeric_limits<double>::quiet_NaN();
+    return static_cast<double>(s.Exponent) + std::log2(s.Mantissa);
+}
+
+} // namespace
+
+void ComputeOrbits(const OrbitJob& job, const double* columnRates, int count, OrbitResult* results)
+{
+    if (const VectorOrbits orbits = ChooseVectorOrbits()) {
+        OrbitSlopes slopes[OrbitLanes];
+        orbits(job, columnRates, count, slopes);
+        for (int l = 0; l < count; ++l) {
+            const OrbitSlopes& s = slopes[l];
+            if (s.Diverged) {
+                results[l].NeedsReference = true; // see ExtendedOrbits
+                continue;
+            }
+            const double largest = std::max(std::log2(s.Largest), -std::log2(s.Smallest));
+            results[l] = Classify(Log2(s), job.Exponent * largest, job.Exponent);
+        }
+        return;
+    }
+    for (int first = 0; first < count; first += K)
+        ExtendedOrbits(job, columnRates + first, std::min(K, count - first), results + first);
 }

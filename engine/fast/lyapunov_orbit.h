@@ -2,7 +2,8 @@
 // The fast exponent of the Lyapunov drawing, for several pixels at once.
 //
 // The orbit x <- r x (1 - x) stays exactly the reference's: extended
-// precision, narrowed to double at every step. Only the sum of log2 |d| over
+// precision, narrowed to double at every step, or the same result from
+// doubles where that is proven (lyapunov_orbit_vector.h). Only the sum of log2 |d| over
 // the exponent steps is formed another way: the slopes are multiplied (those
 // of magnitude at least 1 and those below 1 apart, each product's exponent
 // taken out every block of steps so that nothing overflows), and one
@@ -34,6 +35,7 @@ struct OrbitJob {
 };
 
 // Computes `count` pixels (at most OrbitLanes) of one row from their column
-// rates.
-constexpr int OrbitLanes = 8;
+// rates: in vectors of doubles where the processor has FMA
+// (lyapunov_orbit_vector.h), otherwise in extended precision eight at a time.
+constexpr int OrbitLanes = 32;
 void ComputeOrbits(const OrbitJob& job, const double* columnRates, int count, OrbitResult* results);

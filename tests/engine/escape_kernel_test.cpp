@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct Kernel {
     EscapeRowKernel run;
     bool supported;
 };
+
+void PrintTo(const Kernel& kernel, std::ostream* os) { *os << kernel.name; }
 
 std::vector<Kernel> Kernels()
 {

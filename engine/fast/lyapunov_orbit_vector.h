@@ -1,0 +1,36 @@
+#pragma once
+// The Lyapunov orbits in vectors of doubles, for processors with FMA.
+//
+// The reference step is x' = double(Y), Y = round64(round64(r x) W) with
+// W = 1 - x, all in extended precision (64-bit significand). For x in
+// (2^-11, 1), W is exact in 64 bits (x is a multiple of its ulp, at least
+// 2^-63) and equals wh + wl exactly (wh = 1 - x rounded, wl = (1 - wh) - x,
+// the exact error of a sum whose larger part comes first). The product
+// P = r x equals ph + pl exactly (pl by a fused multiply-add), and Z = P W is
+// formed as s = zh + zl: zh = ph wh rounded, and zl its exact error plus
+// ph wl + pl wh, so |s - Z| <= 2^-103 |Z|. The reference's two roundings put
+// Y within 2^-63 |Z| (1 + 2^-65) of Z. The candidate c = s rounded to double
+// has res = s - c exactly (again the error of a sum), and with E the exponent
+// of c, |Z| < 2^(E+1): so Y and s lie within 2^(E-62) (1 + 2^-39) of each
+// other. When c is not a power of two the halfway points next to it are
+// c +- 2^(E-53); if |res| < 2^(E-53) (1 - 2^-8) both Y and s lie strictly
+// between them, and x' = c. Every other step (about one in 256), and every
+// step from an x outside (2^-11, 1), is made by the extended-precision step
+// itself.
+//
+// The slopes are then multiplied as in lyapunov_orbit.h. Each lane gives
+// back its product, whose logarithm ComputeOrbits takes.
+#include <cstdint>
+
+#include "engine/fast/lyapunov_orbit.h"
+
+struct OrbitSlopes {
+    double Mantissa;       // in [1, 2), or not when a slope was 0 or the orbit overflowed
+    std::int64_t Exponent; // the product is Mantissa 2^Exponent
+    double Smallest, Largest; // the smallest and largest slope magnitude
+    bool Diverged;         // the orbit left [0, 1] far enough to overflow
+};
+
+// `count` pixels (at most OrbitLanes) of one row, from their column rates.
+void OrbitSlopesAvx512(const OrbitJob& job, const double* columnRates, int count, OrbitSlopes* out);
+void OrbitSlopesAvx2(const OrbitJob& job, const double* columnRates, int count, OrbitSlopes* out);
