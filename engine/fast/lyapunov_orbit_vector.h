@@ -13,10 +13,10 @@
 // has res = s - c exactly (again the error of a sum), and with E the exponent
 // of c, |Z| < 2^(E+1): so Y and s lie within 2^(E-62) (1 + 2^-39) of each
 // other. When c is not a power of two the halfway points next to it are
-// c +- 2^(E-53); if |res| < 2^(E-53) (1 - 2^-8) both Y and s lie strictly
-// between them, and x' = c. Every other step (about one in 256), and every
-// step from an x outside (2^-11, 1), is made by the extended-precision step
-// itself.
+// c +- 2^(E-53); if |res| < 2^(E-53) (1 - 2^-9 - 2^-40) both Y and s lie
+// strictly between them, and x' = c. Every other step (about one in 500),
+// and every step from an x outside (2^-11, 1), is made by the
+// extended-precision step itself.
 //
 // The slopes are then multiplied as in lyapunov_orbit.h. Each lane gives
 // back its product, whose logarithm ComputeOrbits takes.

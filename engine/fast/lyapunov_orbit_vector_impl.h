@@ -75,8 +75,8 @@ inline double ExtendedStep(double r, double x)
     return static_cast<double>((r * xl) * (1.0L - xl));
 }
 
-// One step of every lane; returns the lanes whose candidate is not surely
-// the reference's (the caller makes their step again).
+// One step of every lane, the candidates; returns the lanes whose candidate
+// is not surely the reference's.
 inline unsigned Step(V& x, V r)
 {
     const V one = Broadcast(1);
@@ -86,22 +86,16 @@ inline unsigned Step(V& x, V r)
     const V zl = Fma(ph, wh, -zh) + Fma(ph, wl, pl * wh);
     const V c = zh + zl;
     const V res = zl - (c - zh);
-    // 2^(E - 53) (1 - 2^-8), E the exponent of c (c lies in [2^-11, 1]).
-    const V near = FromBits((Bits(c) & Exponent) - (std::uint64_t{53} << 52)) * (1 - 0x1p-8);
+    // 2^(E - 53) (1 - 2^-9 - 2^-40), exactly: E is the exponent of c, which
+    // is at least r 2^-11 2^-53 >= 2^-64 (rates are at least 1).
+    const V near = FromBits((Bits(c) & Exponent) - (std::uint64_t{53} << 52)) * (1 - 0x1p-9 - 0x1p-40);
     // Negative where the test passes: |res| below (a NaN, made positive,
-    // fails), c not a power of two, and x within [2^-11, 1] (1 itself and
-    // 2^-11 fail, as do infinities).
+    // fails), c not a power of two, and x within (2^-11, 1) (infinities
+    // fail too).
     const U pass = Bits(Abs(res) - near) & (std::uint64_t{0} - (Bits(c) & Fraction)) & Bits(x - one) &
                    Bits(Broadcast(0x1p-11) - x);
-    const unsigned redo = ~Negative(pass) & 0xFFu;
-    const V old = x;
     x = c;
-    if (redo != 0) [[unlikely]]
-        for (unsigned lanes = redo; lanes != 0; lanes &= lanes - 1) {
-            const int lane = __builtin_ctz(lanes);
-            x[lane] = ExtendedStep(r[lane], old[lane]);
-        }
-    return redo;
+    return ~Negative(pass) & 0xFFu;
 }
 
 // The product of the slope magnitudes of each lane, its exponent kept
@@ -144,13 +138,23 @@ struct Orbit {
     template <bool WithSlopes>
     void StepAll(bool column)
     {
+        V old[Vectors];
+        std::uint32_t redo = 0;
 #pragma GCC unroll 8
         for (int v = 0; v < Vectors; ++v) {
-            const V r = column ? rx[v] : ry;
-            Step(x[v], r);
-            if constexpr (WithSlopes)
-                slopes[v].Add(x[v], r);
+            old[v] = x[v];
+            redo |= Step(x[v], column ? rx[v] : ry) << (v * Lanes);
         }
+        // About one lane in 500: the step in extended precision.
+        if (redo != 0) [[unlikely]]
+            for (; redo != 0; redo &= redo - 1) {
+                const int lane = __builtin_ctz(redo), v = lane / Lanes, l = lane % Lanes;
+                x[v][l] = ExtendedStep(column ? rx[v][l] : ry[l], old[v][l]);
+            }
+        if constexpr (WithSlopes)
+#pragma GCC unroll 8
+            for (int v = 0; v < Vectors; ++v)
+                slopes[v].Add(x[v], column ? rx[v] : ry);
     }
 
     // `steps` steps from step 1 of the pattern.
