@@ -309,25 +309,30 @@ void Run(const EscapeRowJob& job)
         const int wanted = row.live < Enough ? row.live : Enough;
         // Until enough lanes are parked, on copies that stay in registers.
         Vector w[Vectors];
+        std::uint32_t idle = 0; // lanes without a point, which never count as parked
 #pragma GCC unroll 8
-        for (int i = 0; i < Vectors; ++i)
+        for (int i = 0; i < Vectors; ++i) {
             w[i] = v[i];
+            idle |= b[i].inactive << (i * Lanes);
+        }
         for (;;) {
             if (loop % CheckpointEvery == 0)
 #pragma GCC unroll 8
                 for (int i = 0; i < Vectors; ++i)
                     Checkpoint(w[i], b[i], count);
+            // Two steps between counts of the parked lanes: a lane that
+            // stops at the first waits one step more.
             loop += 2;
             count += 1;
 #pragma GCC unroll 8
             for (int i = 0; i < Vectors; ++i)
                 Step<Kind, Julia>(w[i], b[i], count, k);
             count += 1;
-            std::uint32_t going = 0; // lanes running or idle
+            std::uint32_t going = idle;
 #pragma GCC unroll 8
             for (int i = 0; i < Vectors; ++i) {
                 Step<Kind, Julia>(w[i], b[i], count, k);
-                going |= (LaneBits(w[i].running) | b[i].inactive) << (i * Lanes);
+                going |= LaneBits(w[i].running) << (i * Lanes);
             }
             if (Vectors * Lanes - Population(going) >= wanted) [[unlikely]]
                 break;
