@@ -21,12 +21,12 @@ std::string_view Trim(std::string_view text)
 
 [[noreturn]] void NotAnInteger(std::string_view text)
 {
-    throw ConvertError("'" + std::string(text) + "' n'est pas une valeur entière correcte");
+    throw ConvertError(Quoted(text) + " n'est pas une valeur entière correcte");
 }
 
 [[noreturn]] void NotAFloat(std::string_view text)
 {
-    throw ConvertError("'" + std::string(text) + "' n'est pas une valeur en virgule flottante correcte");
+    throw ConvertError(Quoted(text) + " n'est pas une valeur en virgule flottante correcte");
 }
 
 std::size_t SkipDigits(std::string_view s, std::size_t i)

@@ -1,8 +1,23 @@
 #pragma once
 // The program's errors. Each carries the French message that the error box
 // shows; a command that throws one ends at that step.
+#include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+
+// A value from outside (a typed text, a file name) as a message shows it:
+// whole up to `maxBytes` bytes, else cut there, never inside a UTF-8
+// character, and followed by "...".
+std::string Shortened(std::string_view text, std::size_t maxBytes);
+
+// A typed value between single quotes, shortened to 60 bytes: a message
+// stays readable whatever was typed.
+std::string Quoted(std::string_view text);
+
+// File names in messages: long enough for any real path, short enough for a
+// message box.
+inline constexpr std::size_t ShownFileNameBytes = 512;
 
 class AppError : public std::runtime_error {
 public:
@@ -42,24 +57,32 @@ public:
     using AppError::AppError;
 };
 
-// A file that cannot be opened for reading; the message names the file.
+// A file that cannot be opened or read; the message names the file and,
+// when known, the cause: "Impossible d'ouvrir le fichier a.jpg : fichier
+// introuvable".
 class FileOpenError : public AppError {
 public:
-    explicit FileOpenError(const std::string& fileName)
-        : AppError("Impossible d'ouvrir le fichier " + fileName) {}
+    explicit FileOpenError(const std::string& fileName, const std::string& cause = {});
 };
 
-// A file that cannot be created or written; the message names the file.
+// A file that cannot be created, written or put in place; the message names
+// the file and, when known, the cause.
 class FileCreateError : public AppError {
 public:
-    explicit FileCreateError(const std::string& fileName)
-        : AppError("Impossible de créer le fichier " + fileName) {}
+    explicit FileCreateError(const std::string& fileName, const std::string& cause = {});
 };
 
-// A fatal error of libjpeg, with its message code.
+// Why a system call on a file failed, in French, from its errno value:
+// "disque plein", "permission refusée"... `creating` tells a missing folder
+// (a file being created) from a missing file (a file being opened).
+std::string FileErrorCause(int error, bool creating);
+
+// A fatal error of libjpeg, with its message code and, for the codes a user
+// meets, a short meaning: "Erreur JPEG #53 : ce fichier n'est pas une image
+// JPEG".
 class JpegError : public AppError {
 public:
-    explicit JpegError(int code) : AppError("Erreur JPEG #" + std::to_string(code)), code_(code) {}
+    explicit JpegError(int code);
     int Code() const { return code_; }
 
 private:
@@ -77,5 +100,6 @@ public:
 class JpegNameError : public AppError {
 public:
     explicit JpegNameError(const std::string& fileName)
-        : AppError("Le fichier " + fileName + " n'est pas une image JPEG (extensions .jpg ou .jpeg)") {}
+        : AppError("Le fichier " + Shortened(fileName, ShownFileNameBytes) +
+                   " n'est pas une image JPEG (extensions .jpg ou .jpeg)") {}
 };

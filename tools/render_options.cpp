@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "engine/formulas.h"
+#include "platform/errors.h"
 #include "tools/option_values.h"
 
 namespace {
@@ -69,13 +70,6 @@ const OptionSpec* FindOption(std::string_view name)
     return nullptr;
 }
 
-// Argument texts are quoted in messages; a very long one is cut.
-std::string Quote(std::string_view text)
-{
-    constexpr std::size_t shown = 60;
-    return "'" + std::string(text.substr(0, shown)) + (text.size() > shown ? "...'" : "'");
-}
-
 bool LooksLikeOption(std::string_view arg) { return arg.size() > 1 && arg.front() == '-'; }
 
 // A value may start with '-' (--im -0,5), but an argument that starts with
@@ -89,7 +83,7 @@ std::optional<UsageError> TakeOption(std::span<const std::string_view> args, std
     const std::string_view name = arg.substr(0, equals);
     const OptionSpec* spec = FindOption(name);
     if (!spec)
-        return UsageError{"unknown option " + Quote(name)};
+        return UsageError{"unknown option " + Quoted(name)};
     std::string_view value;
     if (equals != std::string_view::npos) {
         if (!spec->TakesValue)
@@ -113,7 +107,7 @@ std::optional<UsageError> Collect(std::span<const std::string_view> args, RawCom
             if (auto error = TakeOption(args, i, raw))
                 return error;
         } else if (raw.Fractal) {
-            return UsageError{"unexpected argument " + Quote(args[i])};
+            return UsageError{"unexpected argument " + Quoted(args[i])};
         } else {
             raw.Fractal = args[i];
         }
@@ -174,7 +168,7 @@ std::optional<UsageError> ReadOutput(const RawCommandLine& raw, RenderOptions& o
         return UsageError{"no output file: give -o FILE"};
     const auto format = FormatForPath(*raw[Opt::Output]);
     if (!format)
-        return UsageError{"cannot write " + Quote(*raw[Opt::Output]) + ": the file name must end in .png, .ppm, .jpg or .jpeg"};
+        return UsageError{"cannot write " + Quoted(*raw[Opt::Output]) + ": the file name must end in .png, .ppm, .jpg or .jpeg"};
     options.Output = std::string(*raw[Opt::Output]);
     options.Format = *format;
     return std::nullopt;
@@ -186,7 +180,7 @@ std::optional<UsageError> ReadValues(const RawCommandLine& raw, RenderOptions& o
     if (const auto& text = raw[Opt::Size]) {
         const auto size = ParseImageSize(*text, RenderOptions::MaxSide, TBitmap::MaxPixels);
         if (!size)
-            return UsageError{"bad size " + Quote(*text) + ": give WxH, each side from 1 to " +
+            return UsageError{"bad size " + Quoted(*text) + ": give WxH, each side from 1 to " +
                               std::to_string(RenderOptions::MaxSide) + ", at most " +
                               std::to_string(TBitmap::MaxPixels) + " pixels"};
         options.Width = size->Width;
@@ -195,26 +189,26 @@ std::optional<UsageError> ReadValues(const RawCommandLine& raw, RenderOptions& o
     if (const auto& text = raw[Opt::Formula]) {
         options.Formula = ParseFormula(*text);
         if (!options.Formula)
-            return UsageError{"bad formula " + Quote(*text) + ": give 0 to " + std::to_string(FormulaCount - 1) + " or a caption of the colour-formula dialog"};
+            return UsageError{"bad formula " + Quoted(*text) + ": give 0 to " + std::to_string(FormulaCount - 1) + " or a caption of the colour-formula dialog"};
     }
     if (const auto& text = raw[Opt::Threads]) {
         const auto threads = ParseCount(*text, RenderOptions::MaxThreads);
         if (!threads)
-            return UsageError{"bad thread count " + Quote(*text) + ": give 1 to " +
+            return UsageError{"bad thread count " + Quoted(*text) + ": give 1 to " +
                               std::to_string(RenderOptions::MaxThreads)};
         options.Threads = *threads;
     }
     if (const auto& text = raw[Opt::Repeat]) {
         const auto repeat = ParseCount(*text, RenderOptions::MaxRepeat);
         if (!repeat)
-            return UsageError{"bad repeat count " + Quote(*text) + ": give 1 to " +
+            return UsageError{"bad repeat count " + Quoted(*text) + ": give 1 to " +
                               std::to_string(RenderOptions::MaxRepeat)};
         options.Repeat = *repeat;
     }
     if (const auto& text = raw[Opt::BaseColor]) {
         options.BaseColor = ParseColorValue(*text);
         if (!options.BaseColor)
-            return UsageError{"bad colour value " + Quote(*text) + ": give a decimal or 0x hexadecimal integer"};
+            return UsageError{"bad colour value " + Quoted(*text) + ": give a decimal or 0x hexadecimal integer"};
     }
     return std::nullopt;
 }
@@ -244,7 +238,7 @@ ParsedCommandLine Build(const RawCommandLine& raw)
         return UsageError{"no fractal given: choose julia, mandelbrot or lyapunov"};
     const auto kind = FractalKindFromName(*raw.Fractal);
     if (!kind)
-        return UsageError{"unknown fractal " + Quote(*raw.Fractal) + ": choose julia, mandelbrot or lyapunov"};
+        return UsageError{"unknown fractal " + Quoted(*raw.Fractal) + ": choose julia, mandelbrot or lyapunov"};
     RenderOptions options;
     options.Kind = *kind;
     if (auto error = CheckOptionsApply(raw, *kind))

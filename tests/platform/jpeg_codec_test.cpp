@@ -400,13 +400,14 @@ TEST(JpegCodec, InvalidFilesGiveLibjpegCodes)
         const char* what;
         Bytes file;
         int code;
+        std::string message;
     };
     const Case cases[] = {
-        {"not JPEG", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}, 53},
-        {"empty", {}, 42},
-        {"lossless frame", sof3, 60},
-        {"zero width", noWidth, 32},
-        {"12-bit samples", twelveBits, 15},
+        {"not JPEG", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}, 53, "ce fichier n'est pas une image JPEG"},
+        {"empty", {}, 42, "fichier vide"},
+        {"lossless frame", sof3, 60, "procédé de codage JPEG non pris en charge"},
+        {"zero width", noWidth, 32, "image vide"},
+        {"12-bit samples", twelveBits, 15, "précision des échantillons non prise en charge"},
     };
     TempDir folder;
     for (const Case& c : cases) {
@@ -418,7 +419,7 @@ TEST(JpegCodec, InvalidFilesGiveLibjpegCodes)
             ADD_FAILURE() << c.what << " loaded";
         } catch (const JpegError& error) {
             EXPECT_EQ(error.Code(), c.code) << c.what;
-            EXPECT_EQ(error.what(), "Erreur JPEG #" + std::to_string(c.code)) << c.what;
+            EXPECT_EQ(error.what(), "Erreur JPEG #" + std::to_string(c.code) + " : " + c.message) << c.what;
         }
         EXPECT_TRUE(bitmap.Unchanged()) << c.what;
     }
@@ -619,7 +620,7 @@ TEST(JpegCodec, FailedSaveLeavesTheOldFileAndNoTemporary)
         std::string message;
     };
     const Case cases[] = {
-        {"an empty bitmap", empty, RLIM_INFINITY, "Erreur JPEG #32"},
+        {"an empty bitmap", empty, RLIM_INFINITY, "Erreur JPEG #32 : image vide"},
         {"a write cut short", picture, 512, "Impossible de créer le fichier "},
     };
     for (const Case& c : cases) {

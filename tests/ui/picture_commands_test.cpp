@@ -96,7 +96,7 @@ TEST_F(PictureCommandsTest, ErrorsLeaveTheBitmapAndSkipTheRedraw)
     } cases[] = {
         {"Load", PathOf("missing.jpg"), "Impossible d'ouvrir le fichier " + PathOf("missing.jpg") + "."},
         {"Load", PathOf("missing"), "Impossible d'ouvrir le fichier " + PathOf("missing.jpg") + "."},
-        {"Load", PathOf("text.jpg"), QStringLiteral("Erreur JPEG #53.")}, // libjpeg's "not a JPEG file"
+        {"Load", PathOf("text.jpg"), QStringLiteral("Erreur JPEG #53 : ce fichier n'est pas une image JPEG.")},
         // ')' sorts before '.': no full stop is added.
         {"Load", PathOf("photo.png"),
          "Le fichier " + PathOf("photo.png") + " n'est pas une image JPEG (extensions .jpg ou .jpeg)"},

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/errors.h"
+
+namespace {
+
+TEST(Shortened, CutsLongValuesBetweenCharacters)
+{
+    const std::string sixty(60, 'a');
+    struct Case {
+        std::string text;
+        std::string quoted;
+    };
+    const Case cases[] = {
+        {"", "''"},
+        {"0,5", "'0,5'"},
+        {sixty, "'" + sixty + "'"},
+        {sixty + "b", "'" + sixty + "...'"},
+        {std::string(100000, 'x'), "'" + std::string(60, 'x') + "...'"},
+        // "é" is two bytes: one that would be cut in half goes whole.
+        {std::string(59, 'a') + "éé", "'" + std::string(59, 'a') + "...'"},
+        {std::string(58, 'a') + "éé", "'" + std::string(58, 'a') + "é...'"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Quoted(c.text), c.quoted) << c.text.size() << " bytes";
+}
+
+TEST(FileErrors, NameTheFileAndTheCause)
+{
+    EXPECT_STREQ(FileOpenError("a.jpg").what(), "Impossible d'ouvrir le fichier a.jpg");
+    EXPECT_STREQ(FileOpenError("a.jpg", "fichier introuvable").what(),
+                 "Impossible d'ouvrir le fichier a.jpg : fichier introuvable");
+    EXPECT_STREQ(FileCreateError("b.jpg", "disque plein").what(), "Impossible de créer le fichier b.jpg : disque plein");
+    const std::string longName(100000, 'n');
+    EXPECT_EQ(std::string(FileCreateError(longName, "nom trop long").what()),
+              "Impossible de créer le fichier " + std::string(ShownFileNameBytes, 'n') + "... : nom trop long");
+
+    struct Case {
+        int error;
+        bool creating;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {ENOENT, false, "fichier introuvable"},
+        {ENOENT, true, "dossier introuvable"},
+        {ENOTDIR, true, "un élément du chemin n'est pas un dossier"},
+        {EACCES, true, "permission refusée"},
+        {EPERM, true, "permission refusée"},
+        {EROFS, true, "système de fichiers en lecture seule"},
+        {ENOSPC, true, "disque plein"},
+        {EDQUOT, true, "quota de disque dépassé"},
+        {EFBIG, true, "taille de fichier maximale dépassée"},
+        {ENAMETOOLONG, true, "nom trop long"},
+        {ELOOP, false, "boucle de liens symboliques"},
+        {EISDIR, true, "n'est pas un fichier ordinaire (dossier)"},
+        {EIO, false, "erreur d'entrée-sortie"},
+        {EPROTO, false, "erreur système n° 71"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileErrorCause(c.error, c.creating), c.cause) << c.error;
+}
+
+TEST(JpegErrors, KeepTheNumberAndSayWhatTheCommonOnesMean)
+{
+    struct Case {
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {53, "Erreur JPEG #53 : ce fichier n'est pas une image JPEG"},
+        {42, "Erreur JPEG #42 : fichier vide"},
+        {60, "Erreur JPEG #60 : procédé de codage JPEG non pris en charge"},
+        {32, "Erreur JPEG #32 : image vide"},
+        {15, "Erreur JPEG #15 : précision des échantillons non prise en charge"},
+        {2, "Erreur JPEG #2"}, // a fault of the program, not of the file
+    };
+    for (const Case& c : cases) {
+        const JpegError error(c.code);
+        EXPECT_STREQ(error.what(), c.message);
+        EXPECT_EQ(error.Code(), c.code);
+    }
+}
+
+} // namespace
