@@ -97,3 +97,16 @@ inline void TCanvas::SetPixel(std::int32_t x, std::int32_t y, TColor color)
     if (Owner.Contains(x, y))
         Owner.ScanLine(y)[x] = PixelFromColor(color);
 }
+
+// Row `y` of the bitmap as R, G, B bytes (3 * Width()), the layout that PNG,
+// PPM and JPEG encoders take.
+inline void PackRgbRow(const TBitmap& bitmap, std::int32_t y, std::uint8_t* out)
+{
+    const TPixel* pixels = bitmap.ScanLine(y);
+    for (std::int32_t x = 0; x < bitmap.Width(); ++x) {
+        const TPixel p = pixels[x];
+        *out++ = static_cast<std::uint8_t>(p >> 16);
+        *out++ = static_cast<std::uint8_t>(p >> 8);
+        *out++ = static_cast<std::uint8_t>(p);
+    }
+}

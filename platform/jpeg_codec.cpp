@@ -1,25 +1,18 @@
 #include "platform/jpeg_codec.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <csetjmp>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <new>
-#include <random>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
 #include <jerror.h>
 
 #include "platform/errors.h"
+#include "platform/files.h"
 
 // libjpeg reports a fatal error by calling error_exit, which must not return.
 // Ours longjmps back to the setjmp of the small function that made the call.
@@ -212,15 +205,21 @@ private:
     throw JpegError(d.error.code);
 }
 
-// libjpeg's destination: a buffer of ours, grown with realloc and freed by the
-// guard, so that nothing leaks when libjpeg stops half-way.
+// Where the encoded bytes go, a buffer at a time: a callback that must not
+// throw, false stopping the encoding.
+using ByteSink = bool (*)(void* context, const std::uint8_t* data, std::size_t size) noexcept;
+
+// libjpeg's destination: a buffer of the caller's, handed to the sink each
+// time it is full and once more at the end.
 struct Encoder {
     jpeg_compress_struct cinfo;
     ErrorManager error;
     jpeg_destination_mgr destination;
-    unsigned char* data;
+    unsigned char* buffer;
     std::size_t capacity;
-    std::size_t size; // bytes written, known once the encoding has finished
+    ByteSink sink;
+    void* context;
+    bool sinkFailed;
 };
 
 Encoder* EncoderOf(j_compress_ptr cinfo)
@@ -229,47 +228,46 @@ Encoder* EncoderOf(j_compress_ptr cinfo)
     return reinterpret_cast<Encoder*>(reinterpret_cast<char*>(cinfo->dest) - offsetof(Encoder, destination));
 }
 
-extern "C" void StartDestination(j_compress_ptr) {}
-
-extern "C" boolean GrowDestination(j_compress_ptr cinfo)
+void Hand(j_compress_ptr cinfo, std::size_t size)
 {
     Encoder* e = EncoderOf(cinfo);
-    const std::size_t capacity = e->capacity * 2;
-    auto* grown = static_cast<unsigned char*>(std::realloc(e->data, capacity));
-    if (grown == nullptr)
-        ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
-    e->data = grown;
-    // libjpeg's convention: a full buffer is handed over whole.
-    e->destination.next_output_byte = grown + e->capacity;
-    e->destination.free_in_buffer = capacity - e->capacity;
-    e->capacity = capacity;
+    if (!e->sink(e->context, e->buffer, size)) {
+        e->sinkFailed = true;
+        ERREXIT(cinfo, JERR_FILE_WRITE);
+    }
+    e->destination.next_output_byte = e->buffer;
+    e->destination.free_in_buffer = e->capacity;
+}
+
+extern "C" void StartDestination(j_compress_ptr) {}
+
+// libjpeg's convention: a full buffer is handed over whole.
+extern "C" boolean EmptyDestination(j_compress_ptr cinfo)
+{
+    Hand(cinfo, EncoderOf(cinfo)->capacity);
     return TRUE;
 }
 
 extern "C" void EndDestination(j_compress_ptr cinfo)
 {
     Encoder* e = EncoderOf(cinfo);
-    e->size = e->capacity - e->destination.free_in_buffer;
+    Hand(cinfo, e->capacity - e->destination.free_in_buffer);
 }
 
-Outcome Compress(Encoder* e, const TPixel* pixels, JDIMENSION width, JDIMENSION height)
+Outcome Compress(Encoder* e, const TBitmap* bitmap)
 {
     if (setjmp(e->error.jump))
         return e->error.outcome;
     jpeg_create_compress(&e->cinfo);
-    e->capacity = 64 * 1024;
-    e->data = static_cast<unsigned char*>(std::malloc(e->capacity));
-    if (e->data == nullptr)
-        ERREXIT1(&e->cinfo, JERR_OUT_OF_MEMORY, 0);
     e->destination.init_destination = StartDestination;
-    e->destination.empty_output_buffer = GrowDestination;
+    e->destination.empty_output_buffer = EmptyDestination;
     e->destination.term_destination = EndDestination;
-    e->destination.next_output_byte = e->data;
+    e->destination.next_output_byte = e->buffer;
     e->destination.free_in_buffer = e->capacity;
     e->cinfo.dest = &e->destination;
 
-    e->cinfo.image_width = width;
-    e->cinfo.image_height = height;
+    e->cinfo.image_width = static_cast<JDIMENSION>(bitmap->Width());
+    e->cinfo.image_height = static_cast<JDIMENSION>(bitmap->Height());
     e->cinfo.input_components = 3;
     e->cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&e->cinfo);
@@ -278,15 +276,9 @@ Outcome Compress(Encoder* e, const TPixel* pixels, JDIMENSION width, JDIMENSION 
     jpeg_start_compress(&e->cinfo, TRUE);
 
     JSAMPARRAY row = (*e->cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&e->cinfo), JPOOL_IMAGE,
-                                                   width * 3, 1);
-    while (e->cinfo.next_scanline < height) {
-        const TPixel* in = pixels + static_cast<std::size_t>(e->cinfo.next_scanline) * width;
-        JSAMPLE* out = row[0];
-        for (JDIMENSION x = 0; x < width; ++x, out += 3) {
-            out[0] = static_cast<JSAMPLE>(in[x] >> 16);
-            out[1] = static_cast<JSAMPLE>(in[x] >> 8);
-            out[2] = static_cast<JSAMPLE>(in[x]);
-        }
+                                                   e->cinfo.image_width * 3, 1);
+    while (e->cinfo.next_scanline < e->cinfo.image_height) {
+        PackRgbRow(*bitmap, static_cast<std::int32_t>(e->cinfo.next_scanline), row[0]);
         jpeg_write_scanlines(&e->cinfo, row, 1);
     }
     jpeg_finish_compress(&e->cinfo);
@@ -298,80 +290,47 @@ public:
     explicit EncoderGuard(Encoder& encoder) : encoder_(encoder) {}
     EncoderGuard(const EncoderGuard&) = delete;
     EncoderGuard& operator=(const EncoderGuard&) = delete;
-    ~EncoderGuard()
-    {
-        jpeg_destroy_compress(&encoder_.cinfo);
-        std::free(encoder_.data);
-    }
+    ~EncoderGuard() { jpeg_destroy_compress(&encoder_.cinfo); }
 
 private:
     Encoder& encoder_;
 };
 
-struct CloseFile {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t maxBytes)
+// Encodes the whole bitmap into `sink`: true when done, false when the sink
+// failed, JpegError for a bitmap that libjpeg refuses.
+bool EncodeInto(const TBitmap& bitmap, ByteSink sink, void* context)
 {
-    const std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        throw FileOpenError(path);
-    std::vector<std::uint8_t> content;
-    std::uint8_t chunk[64 * 1024];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
-        content.insert(content.end(), chunk, chunk + got);
-        if (content.size() > maxBytes)
-            throw JpegRefusedError("Le fichier " + path + " est trop grand pour être chargé");
-    }
-    // A folder opens but cannot be read.
-    if (std::ferror(file.get()) != 0)
-        throw FileOpenError(path);
-    return content;
+    std::vector<unsigned char> buffer(64 * 1024);
+    Encoder encoder{};
+    InitErrors(encoder.error);
+    encoder.cinfo.err = &encoder.error.pub;
+    encoder.buffer = buffer.data();
+    encoder.capacity = buffer.size();
+    encoder.sink = sink;
+    encoder.context = context;
+    EncoderGuard guard(encoder);
+
+    if (Compress(&encoder, &bitmap) == Outcome::Done)
+        return true;
+    if (encoder.sinkFailed)
+        return false;
+    throw JpegError(encoder.error.code);
 }
 
-bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes)
+bool AppendToVector(void* context, const std::uint8_t* data, std::size_t size) noexcept
 {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += static_cast<std::size_t>(written);
+    try {
+        static_cast<std::vector<std::uint8_t>*>(context)->insert(static_cast<std::vector<std::uint8_t>*>(context)->end(),
+                                                                  data, data + size);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
     }
-    return true;
 }
 
-// Creates a new file beside `target`, named after it with a random suffix so
-// that it cannot clash with another file or another save.
-int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& temporary)
+bool WriteToFile(void* context, const std::uint8_t* data, std::size_t size) noexcept
 {
-    std::random_device seed;
-    std::mt19937_64 random(seed());
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        char suffix[24];
-        std::snprintf(suffix, sizeof suffix, ".%016llx", static_cast<unsigned long long>(random()));
-        temporary = target;
-        temporary.replace_filename("." + target.filename().string() + suffix);
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
-// Makes a rename in `folder` durable. Failing here loses nothing: the file
-// is complete under its new name.
-void SyncFolder(const std::filesystem::path& folder)
-{
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    return static_cast<AtomicFileWriter*>(context)->TryWrite({data, size});
 }
 
 bool IsJpegExtension(std::string_view extension)
@@ -417,46 +376,18 @@ void LoadJpegFile(const std::string& path, TBitmap& bitmap, const JpegLimits& li
 
 std::vector<std::uint8_t> EncodeJpeg(const TBitmap& bitmap)
 {
-    Encoder encoder{};
-    InitErrors(encoder.error);
-    encoder.cinfo.err = &encoder.error.pub;
-    EncoderGuard guard(encoder);
-
-    const Outcome outcome = Compress(&encoder, bitmap.Pixels().data(), static_cast<JDIMENSION>(bitmap.Width()),
-                                     static_cast<JDIMENSION>(bitmap.Height()));
-    if (outcome != Outcome::Done)
-        throw JpegError(encoder.error.code);
-    return {encoder.data, encoder.data + encoder.size};
+    std::vector<std::uint8_t> bytes;
+    if (!EncodeInto(bitmap, AppendToVector, &bytes))
+        throw JpegError(JERR_OUT_OF_MEMORY);
+    return bytes;
 }
 
 void SaveJpegFile(const std::string& path, const TBitmap& bitmap)
 {
-    const std::vector<std::uint8_t> bytes = EncodeJpeg(bitmap);
-
-    // Through a symbolic link, the file it points to is the one replaced.
-    std::error_code ignored;
-    std::filesystem::path target = std::filesystem::weakly_canonical(path, ignored);
-    if (target.empty())
-        target = path;
-    // A read-only file is not replaced, even though its folder would allow it.
-    struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (exists && (S_ISDIR(existing.st_mode) || ::access(target.c_str(), W_OK) != 0))
-        throw FileCreateError(path);
-
-    std::filesystem::path temporary;
-    const int fd = CreateTemporary(target, temporary);
-    if (fd < 0)
-        throw FileCreateError(path);
-    if (exists)
-        ::fchmod(fd, existing.st_mode & 07777); // the replacement keeps the file's permissions
-    bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        throw FileCreateError(path);
-    }
-    SyncFolder(target.parent_path());
+    AtomicFileWriter file(path);
+    if (!EncodeInto(bitmap, WriteToFile, &file))
+        file.ThrowIfFailed();
+    file.Commit();
 }
 
 std::optional<std::string> JpegFileName(std::string_view confirmed)

@@ -3,22 +3,22 @@
 //
 // Saving encodes the whole bitmap as baseline sequential JPEG: 3 components
 // from 24-bit RGB rows, quality 90 with baseline-compatible quantisation
-// tables, the floating-point DCT, libjpeg's defaults otherwise. The file is
-// written under a temporary name in the target's folder and renamed over the
-// target only once it is complete and flushed, so a failed save leaves an
+// tables, the floating-point DCT, libjpeg's defaults otherwise. The encoded
+// bytes go straight to an AtomicFileWriter (files.h): a failed save leaves an
 // existing file as it was.
 //
-// Loading decodes at full scale with the floating-point inverse DCT into
-// 0x00RRGGBB pixels: greyscale pictures give grey pixels, CMYK and YCCK
-// pictures are converted to RGB here (Adobe's inverted CMYK included).
-// libjpeg's warnings are ignored, so a file that ends early loads with the
-// missing part filled in by libjpeg. The bitmap takes the picture only after
-// a complete decode: on any error it is left unchanged.
+// Loading reads the file whole through ReadWholeFile, then decodes at full
+// scale with the floating-point inverse DCT into 0x00RRGGBB pixels:
+// greyscale pictures give grey pixels, CMYK and YCCK pictures are converted
+// to RGB here (Adobe's inverted CMYK included). libjpeg's warnings are
+// ignored, so a file that ends early loads with the missing part filled in by
+// libjpeg. The bitmap takes the picture only after a complete decode: on any
+// error it is left unchanged.
 //
-// Errors: FileOpenError and FileCreateError name the file; JpegError carries
-// libjpeg's message code; JpegRefusedError is a picture that the limits below
-// keep out. libjpeg is left through longjmp in its error manager, never by an
-// exception through its C frames.
+// Errors: FileOpenError and FileCreateError name the file and the cause;
+// JpegError carries libjpeg's message code; JpegRefusedError is a picture
+// that the limits below keep out. libjpeg is left through longjmp in its
+// error manager, never by an exception through its C frames.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -47,14 +47,14 @@ struct JpegLimits {
     // 4:2:0, beyond the largest camera pictures; single-scan files need only a
     // few rows and never come near it.
     std::size_t MaxMemory = std::size_t{512} << 20;
-    // Files are read whole before decoding; a longer one (or an endless
-    // device such as /dev/zero) is refused rather than read into memory.
+    // Files are read whole before decoding; a longer one is refused unread.
     // 1 GiB is far beyond any JPEG file of MaxPixels pixels at quality 90.
     std::size_t MaxFileBytes = std::size_t{1} << 30;
 };
 
 // Reads the JPEG file at `path` (UTF-8) into `bitmap`, which takes its size.
-// FileOpenError when the file cannot be opened or read.
+// FileOpenError when the file cannot be opened or read, is not a regular
+// file or is longer than MaxFileBytes.
 void LoadJpegFile(const std::string& path, TBitmap& bitmap, const JpegLimits& limits = {});
 
 // Decodes JPEG data held in memory into `bitmap`; LoadJpegFile's rules.
@@ -64,9 +64,10 @@ void DecodeJpeg(std::span<const std::uint8_t> data, TBitmap& bitmap, const JpegL
 // higher than JPEG allows (65500 pixels), gives a JpegError.
 std::vector<std::uint8_t> EncodeJpeg(const TBitmap& bitmap);
 
-// Writes the bitmap to the JPEG file at `path` (UTF-8), replacing it if it
-// exists; a file that we may not write is not replaced. FileCreateError when
-// the file cannot be created, written or renamed into place.
+// Writes the bitmap to the JPEG file at `path` (UTF-8) through an
+// AtomicFileWriter, which decides what may be replaced. FileCreateError when
+// the file cannot be created, written or put in place; JpegError when libjpeg
+// cannot encode the bitmap (empty, or too large for JPEG).
 void SaveJpegFile(const std::string& path, const TBitmap& bitmap);
 
 // The name that Charger and Sauvegarder act on, from the name confirmed in

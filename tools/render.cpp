@@ -13,10 +13,21 @@
 #include "engine/view.h"
 #include "platform/errors.h"
 #include "platform/jpeg_codec.h"
+#include "platform/picture_format.h"
 
 namespace {
 
 void Report(std::ostream& err, std::string_view message) { err << "ondulix-render: " << message << '\n'; }
+
+// A file error names the file; the decoder's own errors are given the name of
+// the picture they are about.
+void ReportLoadError(std::ostream& err, const std::string& path, const AppError& error)
+{
+    if (dynamic_cast<const FileOpenError*>(&error))
+        Report(err, error.what());
+    else
+        Report(err, Shortened(path, ShownFileNameBytes) + " : " + error.what());
+}
 
 // The view that the options describe, stored by the program's rules in the
 // order of its commands: the formula and the base colour are set by their
@@ -77,6 +88,11 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
         try {
             if (options.Load)
                 LoadJpegFile(*options.Load, bitmap);
+        } catch (const AppError& error) {
+            ReportLoadError(err, *options.Load, error);
+            return ExitFailure;
+        }
+        try {
             if (options.Draws) {
                 view = ViewOfOptions(options);
                 ApplyView(fractal, view);
@@ -99,8 +115,8 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
     }
 
     try {
-        WriteImage(bitmap, options.Output, options.Format);
-    } catch (const ImageWriteError& error) {
+        SavePicture(options.Output, bitmap, options.Format);
+    } catch (const AppError& error) {
         Report(err, error.what());
         return ExitFailure;
     }

@@ -18,7 +18,7 @@
 #include "engine/parameters.h"
 #include "engine/start_up.h"
 #include "platform/color.h"
-#include "tools/image_writer.h"
+#include "platform/picture_format.h"
 
 struct RenderOptions {
     static constexpr std::int32_t MaxSide = 32768;

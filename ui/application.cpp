@@ -9,6 +9,7 @@
 #include <QTranslator>
 
 #include "platform/errors.h"
+#include "platform/temporary_files.h"
 #include "ui/ColorTest.h"
 #include "ui/about.h"
 #include "ui/information.h"
@@ -110,6 +111,10 @@ void QuietStartUpNoise()
 int RunOndulix(int argc, char* argv[])
 {
     QuietStartUpNoise();
+    // A save past ulimit -f fails with a message instead of killing the
+    // program, and a save interrupted by a signal leaves no temporary file.
+    IgnoreFileSizeSignal();
+    RemoveTemporariesOnTermination();
     QApplication application(argc, argv);
     try {
         SetUpApplication(application);

@@ -358,30 +358,30 @@ TEST(JpegCodec, FileNameRules)
                  "Le fichier image.png n'est pas une image JPEG (extensions .jpg ou .jpeg)");
 }
 
-TEST(JpegCodec, MissingOrUnreadableFileIsAnOpenError)
+// What ReadWholeFile refuses, LoadJpegFile refuses with the same message,
+// the bitmap unchanged.
+TEST(JpegCodec, FilesThatCannotBeReadAreOpenErrors)
 {
     TempDir folder;
-    for (const std::string& path : {(folder / "absente.jpg").string(), folder.Path().string()}) {
-        MarkedBitmap bitmap;
-        try {
-            LoadJpegFile(path, bitmap);
-            ADD_FAILURE() << path << " loaded";
-        } catch (const FileOpenError& error) {
-            EXPECT_EQ(error.what(), "Impossible d'ouvrir le fichier " + path);
-        }
-        EXPECT_TRUE(bitmap.Unchanged());
-    }
-}
-
-TEST(JpegCodec, FilesBeyondTheByteLimitAreRefusedUnread)
-{
-    // An endless device is never read to its end; a file one byte over the
-    // limit is refused.
+    WriteBytes(folder / "over.jpg", Bytes((1 << 20) + 1, 0xFF));
     JpegLimits limits;
     limits.MaxFileBytes = 1 << 20;
-    for (const std::string path : {"/dev/zero", "/dev/urandom"}) {
+    const struct {
+        std::string path, cause;
+    } cases[] = {
+        {(folder / "absente.jpg").string(), "fichier introuvable"},
+        {folder.Path().string(), "n'est pas un fichier ordinaire (dossier)"},
+        {"/dev/zero", "n'est pas un fichier ordinaire (périphérique)"},
+        {(folder / "over.jpg").string(), "fichier trop grand (plus de 1 Mio)"},
+    };
+    for (const auto& c : cases) {
         MarkedBitmap bitmap;
-        EXPECT_THROW(LoadJpegFile(path, bitmap, limits), JpegRefusedError) << path;
+        try {
+            LoadJpegFile(c.path, bitmap, limits);
+            ADD_FAILURE() << c.path << " loaded";
+        } catch (const FileOpenError& error) {
+            EXPECT_EQ(error.what(), "Impossible d'ouvrir le fichier " + c.path + " : " + c.cause);
+        }
         EXPECT_TRUE(bitmap.Unchanged());
     }
 }
@@ -621,7 +621,7 @@ TEST(JpegCodec, FailedSaveLeavesTheOldFileAndNoTemporary)
     };
     const Case cases[] = {
         {"an empty bitmap", empty, RLIM_INFINITY, "Erreur JPEG #32 : image vide"},
-        {"a write cut short", picture, 512, "Impossible de créer le fichier "},
+        {"a write cut short", picture, 512, "Impossible de créer le fichier * : taille de fichier maximale dépassée"},
     };
     for (const Case& c : cases) {
         TempDir folder;
@@ -633,7 +633,10 @@ TEST(JpegCodec, FailedSaveLeavesTheOldFileAndNoTemporary)
             SaveJpegFile(path, c.bitmap);
             ADD_FAILURE() << c.what << " saved";
         } catch (const AppError& error) {
-            EXPECT_EQ(error.what(), c.message + (c.message.back() == ' ' ? path : "")) << c.what;
+            std::string message = c.message;
+            if (const std::size_t star = message.find('*'); star != std::string::npos)
+                message.replace(star, 1, path);
+            EXPECT_EQ(error.what(), message) << c.what;
         }
         EXPECT_EQ(ReadBytes(path), old) << c.what;
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"image.jpg"}) << c.what;
@@ -645,12 +648,18 @@ TEST(JpegCodec, UncreatableFileIsACreateError)
     TempDir folder;
     fs::create_directory(folder / "dossier.jpg");
     TBitmap bitmap(8, 8);
-    for (const std::string& path : {(folder / "absent/image.jpg").string(), (folder / "dossier.jpg").string()}) {
+    const struct {
+        std::string path, cause;
+    } cases[] = {
+        {(folder / "absent/image.jpg").string(), "dossier introuvable"},
+        {(folder / "dossier.jpg").string(), "n'est pas un fichier ordinaire (dossier)"},
+    };
+    for (const auto& [path, cause] : cases) {
         try {
             SaveJpegFile(path, bitmap);
             ADD_FAILURE() << path << " saved";
         } catch (const FileCreateError& error) {
-            EXPECT_EQ(error.what(), "Impossible de créer le fichier " + path);
+            EXPECT_EQ(error.what(), "Impossible de créer le fichier " + path + " : " + cause);
         }
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"dossier.jpg"}) << path;
         EXPECT_TRUE(fs::is_empty(folder / "dossier.jpg"));

@@ -17,11 +17,15 @@ std::string ShellQuote(const std::string& word)
 
 } // namespace
 
-CommandResult RunRenderer(const TempDir& dir, const std::vector<std::string>& args)
+CommandResult RunRenderer(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                          const std::string& shellPrefix, const std::string& executable)
 {
-    const std::string out = dir.File("stdout.txt");
-    const std::string err = dir.File("stderr.txt");
-    std::string command = "cd " + ShellQuote(dir.Path().string()) + " && LC_ALL=C " + ShellQuote(ONDULIX_RENDER_PATH);
+    // The captured output goes beside the folder, so that a test may look at
+    // the folder's whole content.
+    const std::string out = folder.string() + ".stdout";
+    const std::string err = folder.string() + ".stderr";
+    std::string command =
+        "cd " + ShellQuote(folder.string()) + " && " + shellPrefix + " env LC_ALL=C " + ShellQuote(executable);
     for (const std::string& arg : args)
         command += " " + ShellQuote(arg);
     command += " >" + ShellQuote(out) + " 2>" + ShellQuote(err);

@@ -2,6 +2,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "forms_fixture.h"
 #include "platform/jpeg_codec.h"
 
@@ -88,14 +90,18 @@ TEST_F(PictureCommandsTest, ErrorsLeaveTheBitmapAndSkipTheRedraw)
     ASSERT_TRUE(notJpeg.open(QIODevice::WriteOnly));
     notJpeg.write("not a picture at all");
     notJpeg.close();
+    // Charger on a named pipe with no writer must not freeze the window.
+    ASSERT_EQ(::mkfifo(PathOf("pipe.jpg").toLocal8Bit().constData(), 0644), 0);
 
     const struct {
         const char* command;
         QString name;
         QString message;
     } cases[] = {
-        {"Load", PathOf("missing.jpg"), "Impossible d'ouvrir le fichier " + PathOf("missing.jpg") + "."},
-        {"Load", PathOf("missing"), "Impossible d'ouvrir le fichier " + PathOf("missing.jpg") + "."},
+        {"Load", PathOf("missing.jpg"), "Impossible d'ouvrir le fichier " + PathOf("missing.jpg") + " : fichier introuvable."},
+        {"Load", PathOf("missing"), "Impossible d'ouvrir le fichier " + PathOf("missing.jpg") + " : fichier introuvable."},
+        {"Load", PathOf("pipe.jpg"),
+         "Impossible d'ouvrir le fichier " + PathOf("pipe.jpg") + " : n'est pas un fichier ordinaire (tube nommé)"},
         {"Load", PathOf("text.jpg"), QStringLiteral("Erreur JPEG #53 : ce fichier n'est pas une image JPEG.")},
         // ')' sorts before '.': no full stop is added.
         {"Load", PathOf("photo.png"),
@@ -103,7 +109,9 @@ TEST_F(PictureCommandsTest, ErrorsLeaveTheBitmapAndSkipTheRedraw)
         {"Save", PathOf("image.png"),
          "Le fichier " + PathOf("image.png") + " n'est pas une image JPEG (extensions .jpg ou .jpeg)"},
         {"Save", PathOf("no/such/folder/image.jpg"),
-         "Impossible de créer le fichier " + PathOf("no/such/folder/image.jpg") + "."},
+         "Impossible de créer le fichier " + PathOf("no/such/folder/image.jpg") + " : dossier introuvable."},
+        {"Save", PathOf("pipe.jpg"),
+         "Impossible de créer le fichier " + PathOf("pipe.jpg") + " : n'est pas un fichier ordinaire (tube nommé)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());

@@ -3,8 +3,11 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/errors.h"
+#include "platform/picture_format.h"
+#include "platform/png_codec.h"
+#include "platform/ppm_codec.h"
 #include "tests/support/test_files.h"
-#include "tools/image_writer.h"
 
 namespace {
 
@@ -44,13 +47,13 @@ TEST(FormatForPath, Table)
         EXPECT_EQ(FormatForPath(c.Path), c.Format) << c.Path;
 }
 
-TEST(WritePng, KeepsEveryPixel)
+TEST(SavePngFile, KeepsEveryPixel)
 {
     TempDir dir;
     TBitmap bitmap(3, 2);
     Paint(bitmap);
     const std::string path = dir.File("tiny.png");
-    WritePng(bitmap, path);
+    SavePngFile(path, bitmap);
 
     const auto image = ReadRgbPng(path);
     ASSERT_TRUE(image.has_value());
@@ -65,13 +68,13 @@ TEST(WritePng, KeepsEveryPixel)
     EXPECT_EQ(image->Pixel(2, 1), 0x123456u);
 }
 
-TEST(WritePpm, HeaderThenRgbBytes)
+TEST(SavePpmFile, HeaderThenRgbBytes)
 {
     TempDir dir;
     TBitmap bitmap(3, 2);
     Paint(bitmap);
     const std::string path = dir.File("tiny.ppm");
-    WritePpm(bitmap, path);
+    SavePpmFile(path, bitmap);
 
     const std::string expected = std::string("P6\n3 2\n255\n") +
                                  std::string("\xFF\x00\x00\x00\xFF\x00\x00\x00\xFF", 9) +
@@ -79,39 +82,40 @@ TEST(WritePpm, HeaderThenRgbBytes)
     EXPECT_EQ(ReadWholeFile(path), expected);
 }
 
-TEST(WriteImage, ChoosesTheWriterByFormat)
+TEST(SavePicture, ChoosesTheWriterByFormat)
 {
     TempDir dir;
     TBitmap bitmap(1, 1);
-    WriteImage(bitmap, dir.File("a.png"), ImageFormat::Png);
-    WriteImage(bitmap, dir.File("a.ppm"), ImageFormat::Ppm);
+    SavePicture(dir.File("a.png"), bitmap, ImageFormat::Png);
+    SavePicture(dir.File("a.ppm"), bitmap, ImageFormat::Ppm);
+    SavePicture(dir.File("a.jpg"), bitmap, ImageFormat::Jpeg);
     EXPECT_TRUE(ReadRgbPng(dir.File("a.png")).has_value());
     EXPECT_EQ(ReadWholeFile(dir.File("a.ppm")), std::string("P6\n1 1\n255\n\xFF\xFF\xFF"));
+    EXPECT_EQ(ReadWholeFile(dir.File("a.jpg")).substr(0, 2), "\xFF\xD8");
 }
 
-TEST(WriteImage, MissingFolderIsAnErrorNamingTheFile)
-{
-    TempDir dir;
-    TBitmap bitmap(1, 1);
-    for (const ImageFormat format : {ImageFormat::Png, ImageFormat::Ppm}) {
-        const std::string path = dir.File("missing/a.png");
-        try {
-            WriteImage(bitmap, path, format);
-            ADD_FAILURE() << "no error";
-        } catch (const ImageWriteError& error) {
-            EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
-        }
-    }
-}
-
-TEST(WriteImage, EmptyBitmapIsRefusedAndLeavesNoFile)
+TEST(SavePicture, EmptyBitmapIsRefusedAndLeavesNoFile)
 {
     TempDir dir;
     TBitmap bitmap;
-    EXPECT_THROW(WritePng(bitmap, dir.File("e.png")), ImageWriteError);
-    EXPECT_THROW(WritePpm(bitmap, dir.File("e.ppm")), ImageWriteError);
-    EXPECT_FALSE(std::filesystem::exists(dir.File("e.png")));
-    EXPECT_FALSE(std::filesystem::exists(dir.File("e.ppm")));
+    const struct {
+        const char* name;
+        ImageFormat format;
+        std::string message;
+    } cases[] = {
+        {"e.png", ImageFormat::Png, "Impossible de créer le fichier " + dir.File("e.png") + " : image vide"},
+        {"e.ppm", ImageFormat::Ppm, "Impossible de créer le fichier " + dir.File("e.ppm") + " : image vide"},
+        {"e.jpg", ImageFormat::Jpeg, "Erreur JPEG #32 : image vide"},
+    };
+    for (const auto& c : cases) {
+        try {
+            SavePicture(dir.File(c.name), bitmap, c.format);
+            ADD_FAILURE() << c.name << " saved";
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.what(), c.message);
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
 
 } // namespace
