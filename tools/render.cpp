@@ -56,7 +56,7 @@ View ViewOfOptions(const RenderOptions& options)
 void Describe(std::ostream& out, const View& view, const RenderOptions& options, const std::vector<double>& seconds)
 {
     out << options.Width << 'x' << options.Height << ' ' << Describe(view) << '\n'
-        << "écrit " << options.Output << std::fixed << std::setprecision(4);
+        << "écrit " << Shortened(options.Output, ShownFileNameBytes) << std::fixed << std::setprecision(4);
     if (seconds.size() == 1) {
         out << ", dessiné en " << seconds.front() << " s\n";
         return;
@@ -136,7 +136,7 @@ int ParseAndRun(std::span<const std::string_view> args, std::ostream& out, std::
     }
     if (const auto* usage = std::get_if<UsageError>(&parsed)) {
         Report(err, usage->Message);
-        err << RenderSynopsis() << "Try 'ondulix-render --help' for the options.\n";
+        err << RenderSynopsis() << "Les options : ondulix-render --help\n";
         return ExitUsage;
     }
     return RunRender(std::get<RenderOptions>(parsed), out, err);
@@ -149,7 +149,7 @@ int RenderMain(std::span<const std::string_view> args, std::ostream& out, std::o
     try {
         return ParseAndRun(args, out, err);
     } catch (const std::bad_alloc&) {
-        Report(err, "not enough memory for the image");
+        Report(err, "mémoire insuffisante pour l'image");
     } catch (const std::exception& error) {
         Report(err, error.what());
     }

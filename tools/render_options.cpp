@@ -83,19 +83,19 @@ std::optional<UsageError> TakeOption(std::span<const std::string_view> args, std
     const std::string_view name = arg.substr(0, equals);
     const OptionSpec* spec = FindOption(name);
     if (!spec)
-        return UsageError{"unknown option " + Quoted(name)};
+        return UsageError{"option inconnue " + Quoted(name)};
     std::string_view value;
     if (equals != std::string_view::npos) {
         if (!spec->TakesValue)
-            return UsageError{"option " + std::string(spec->Name) + " takes no value"};
+            return UsageError{"l'option " + std::string(spec->Name) + " ne prend pas de valeur"};
         value = arg.substr(equals + 1);
     } else if (spec->TakesValue) {
         if (i + 1 >= args.size() || !CanBeValue(args[i + 1]))
-            return UsageError{"option " + std::string(name) + " needs a value"};
+            return UsageError{"l'option " + std::string(name) + " demande une valeur"};
         value = args[++i];
     }
     if (raw[spec->Id])
-        return UsageError{"option " + std::string(spec->Name) + " is given twice"};
+        return UsageError{"l'option " + std::string(spec->Name) + " est donnée deux fois"};
     raw[spec->Id] = value;
     return std::nullopt;
 }
@@ -107,7 +107,7 @@ std::optional<UsageError> Collect(std::span<const std::string_view> args, RawCom
             if (auto error = TakeOption(args, i, raw))
                 return error;
         } else if (raw.Fractal) {
-            return UsageError{"unexpected argument " + Quoted(args[i])};
+            return UsageError{"argument inattendu " + Quoted(args[i])};
         } else {
             raw.Fractal = args[i];
         }
@@ -121,7 +121,8 @@ std::optional<UsageError> CheckOptionsApply(const RawCommandLine& raw, FractalKi
 {
     for (const OptionSpec& spec : Options)
         if (raw[spec.Id] && (spec.AppliesTo & KindMask(kind)) == 0)
-            return UsageError{"option " + std::string(spec.Name) + " does not apply to " + std::string(FractalKindName(kind))};
+            return UsageError{"l'option " + std::string(spec.Name) + " ne s'applique pas à " +
+                              std::string(FractalKindName(kind))};
     return std::nullopt;
 }
 
@@ -165,10 +166,11 @@ void ReadLyapunovTexts(const RawCommandLine& raw, RenderOptions& options)
 std::optional<UsageError> ReadOutput(const RawCommandLine& raw, RenderOptions& options)
 {
     if (!raw[Opt::Output] || raw[Opt::Output]->empty())
-        return UsageError{"no output file: give -o FILE"};
+        return UsageError{"aucun fichier à écrire : donnez -o FICHIER"};
     const auto format = FormatForPath(*raw[Opt::Output]);
     if (!format)
-        return UsageError{"cannot write " + Quoted(*raw[Opt::Output]) + ": the file name must end in .png, .ppm, .jpg or .jpeg"};
+        return UsageError{"impossible d'écrire " + Quoted(*raw[Opt::Output]) +
+                          " : le nom du fichier doit finir par .png, .ppm, .jpg ou .jpeg"};
     options.Output = std::string(*raw[Opt::Output]);
     options.Format = *format;
     return std::nullopt;
@@ -180,8 +182,8 @@ std::optional<UsageError> ReadValues(const RawCommandLine& raw, RenderOptions& o
     if (const auto& text = raw[Opt::Size]) {
         const auto size = ParseImageSize(*text, RenderOptions::MaxSide, TBitmap::MaxPixels);
         if (!size)
-            return UsageError{"bad size " + Quoted(*text) + ": give WxH, each side from 1 to " +
-                              std::to_string(RenderOptions::MaxSide) + ", at most " +
+            return UsageError{"taille incorrecte " + Quoted(*text) + " : donnez LxH, chaque côté de 1 à " +
+                              std::to_string(RenderOptions::MaxSide) + ", au plus " +
                               std::to_string(TBitmap::MaxPixels) + " pixels"};
         options.Width = size->Width;
         options.Height = size->Height;
@@ -189,26 +191,28 @@ std::optional<UsageError> ReadValues(const RawCommandLine& raw, RenderOptions& o
     if (const auto& text = raw[Opt::Formula]) {
         options.Formula = ParseFormula(*text);
         if (!options.Formula)
-            return UsageError{"bad formula " + Quoted(*text) + ": give 0 to " + std::to_string(FormulaCount - 1) + " or a caption of the colour-formula dialog"};
+            return UsageError{"formule incorrecte " + Quoted(*text) + " : donnez 0 à " + std::to_string(FormulaCount - 1) +
+                              " ou un titre du dialogue des formules de couleur"};
     }
     if (const auto& text = raw[Opt::Threads]) {
         const auto threads = ParseCount(*text, RenderOptions::MaxThreads);
         if (!threads)
-            return UsageError{"bad thread count " + Quoted(*text) + ": give 1 to " +
+            return UsageError{"nombre de fils d'exécution incorrect " + Quoted(*text) + " : donnez 1 à " +
                               std::to_string(RenderOptions::MaxThreads)};
         options.Threads = *threads;
     }
     if (const auto& text = raw[Opt::Repeat]) {
         const auto repeat = ParseCount(*text, RenderOptions::MaxRepeat);
         if (!repeat)
-            return UsageError{"bad repeat count " + Quoted(*text) + ": give 1 to " +
+            return UsageError{"nombre de répétitions incorrect " + Quoted(*text) + " : donnez 1 à " +
                               std::to_string(RenderOptions::MaxRepeat)};
         options.Repeat = *repeat;
     }
     if (const auto& text = raw[Opt::BaseColor]) {
         options.BaseColor = ParseColorValue(*text);
         if (!options.BaseColor)
-            return UsageError{"bad colour value " + Quoted(*text) + ": give a decimal or 0x hexadecimal integer"};
+            return UsageError{"valeur de couleur incorrecte " + Quoted(*text) +
+                              " : donnez un entier décimal, ou hexadécimal après 0x"};
     }
     return std::nullopt;
 }
@@ -220,7 +224,7 @@ ParsedCommandLine BuildCopy(const RawCommandLine& raw)
     options.Draws = false;
     for (const OptionSpec& spec : Options)
         if (raw[spec.Id] && spec.AppliesTo != ForAll)
-            return UsageError{"option " + std::string(spec.Name) + " needs a fractal"};
+            return UsageError{"l'option " + std::string(spec.Name) + " demande une fractale"};
     if (auto error = ReadOutput(raw, options))
         return *error;
     if (auto error = ReadValues(raw, options))
@@ -235,10 +239,10 @@ ParsedCommandLine Build(const RawCommandLine& raw)
     if (!raw.Fractal && raw[Opt::Load] && !raw[Opt::Load]->empty())
         return BuildCopy(raw);
     if (!raw.Fractal)
-        return UsageError{"no fractal given: choose julia, mandelbrot or lyapunov"};
+        return UsageError{"aucune fractale : choisissez julia, mandelbrot ou lyapunov"};
     const auto kind = FractalKindFromName(*raw.Fractal);
     if (!kind)
-        return UsageError{"unknown fractal " + Quoted(*raw.Fractal) + ": choose julia, mandelbrot or lyapunov"};
+        return UsageError{"fractale inconnue " + Quoted(*raw.Fractal) + " : choisissez julia, mandelbrot ou lyapunov"};
     RenderOptions options;
     options.Kind = *kind;
     if (auto error = CheckOptionsApply(raw, *kind))
@@ -255,7 +259,7 @@ ParsedCommandLine Build(const RawCommandLine& raw)
     options.Reference = raw[Opt::Reference].has_value();
     if (const auto& load = raw[Opt::Load]) {
         if (load->empty())
-            return UsageError{"no picture to load: give --load FILE"};
+            return UsageError{"aucune image à charger : donnez --load FICHIER"};
         options.Load = std::string(*load);
     }
     return options;

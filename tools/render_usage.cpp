@@ -18,81 +18,87 @@ std::string FormulaList()
 
 std::string CommonOptions()
 {
-    return "Options for every fractal:\n"
-           "  -o, --output FILE       the image to write; required. The extension picks\n"
-           "                          the format: .png, .ppm (binary P6), .jpg or .jpeg\n"
-           "                          (as the program saves: baseline, quality 90)\n"
-           "  --load FILE             start from a JPEG picture instead of the white\n"
-           "                          image, as Charger does: the image takes the\n"
-           "                          picture's size, the drawing keeps its area (--size);\n"
-           "                          without a fractal, the picture is written again\n"
-           "  --size WxH              image size in pixels (default " +
+    return "Options de toutes les fractales :\n"
+           "  -o, --output FICHIER    l'image à écrire ; obligatoire. L'extension choisit\n"
+           "                          le format : .png, .ppm (P6 binaire), .jpg ou .jpeg\n"
+           "                          (comme le programme enregistre : séquentiel,\n"
+           "                          qualité 90). Un fichier existant est remplacé\n"
+           "                          d'un bloc, seulement une fois le nouveau écrit\n"
+           "  --load FICHIER          part d'une image JPEG au lieu de l'image blanche,\n"
+           "                          comme Charger : l'image prend la taille de la\n"
+           "                          photo, le dessin garde sa zone (--size) ; sans\n"
+           "                          fractale, la photo est réécrite\n"
+           "  --size LxH              taille de l'image en pixels (par défaut " +
            std::to_string(DesignedWidth) + "x" + std::to_string(DesignedHeight) +
-           "); each side\n"
-           "                          at most " + std::to_string(RenderOptions::MaxSide) + ", at most " +
-           std::to_string(TBitmap::MaxPixels) + " pixels in all\n"
-           "  --base-color VALUE      base colour value, decimal or 0x hexadecimal:\n"
-           "                          0x00BBGGRR, negative values name system colours,\n"
-           "                          0x80000000 to 0xFFFFFFFF are taken as 32-bit\n"
-           "                          patterns; 0 stays 0, black (default 255, pure red)\n"
-           "  --verbose               print the stored parameters and the time taken\n"
-           "  --reference             draw with the straightforward one-thread path that\n"
-           "                          the fast path is checked against (same pixels)\n"
-           "  --threads N             threads of the fast path (default: every core)\n"
-           "  --repeat N              draw N times and report the times (with --verbose)\n"
-           "  -h, --help              print this help and exit\n";
+           ") ;\n"
+           "                          chaque côté au plus " + std::to_string(RenderOptions::MaxSide) + ", au plus " +
+           std::to_string(TBitmap::MaxPixels) + " pixels en tout\n"
+           "  --base-color VALEUR     couleur de base, en décimal ou en hexadécimal 0x :\n"
+           "                          0x00BBVVRR, les valeurs négatives désignent les\n"
+           "                          couleurs du système, 0x80000000 à 0xFFFFFFFF sont\n"
+           "                          lues comme motifs de 32 bits ; 0 reste 0, noir\n"
+           "                          (par défaut 255, rouge pur)\n"
+           "  --verbose               affiche les paramètres enregistrés et le temps pris\n"
+           "  --reference             dessine par le chemin simple, sur un seul fil, qui\n"
+           "                          sert de référence au chemin rapide (mêmes pixels)\n"
+           "  --threads N             fils d'exécution du chemin rapide (par défaut : un\n"
+           "                          par cœur)\n"
+           "  --repeat N              dessine N fois et donne les temps (avec --verbose)\n"
+           "  -h, --help              affiche cette aide et s'arrête\n";
 }
 
 std::string EscapeTimeOptions()
 {
     const EscapeTimeTexts& j = JuliaDefaults;
     const EscapeTimeTexts& m = MandelbrotDefaults;
-    return "Options for julia and mandelbrot (defaults julia / mandelbrot):\n"
-           "  --zoom NUMBER           \"Zoom\": pixels per unit (" + j.Zoom + " / " + m.Zoom + ")\n"
-           "  --bound INTEGER         \"Borne\": escape bound, stored squared (" + j.Bound + " / " + m.Bound + ")\n"
-           "  --re NUMBER             real part of the constant C (" + j.Re + " / " + m.Re + ");\n"
-           "                          the mandelbrot image does not depend on it\n"
-           "  --im NUMBER             imaginary part of C (" + j.Im + " / " + m.Im + ")\n"
-           "  --offset-x INTEGER      \"Décalage en X\": centre offset in pixels (" + j.OffsetX + ")\n"
-           "  --offset-y INTEGER      \"Décalage en Y\" (" + j.OffsetY + ")\n"
-           "  --formula N|CAPTION     colour formula 0 to " + std::to_string(FormulaCount - 1) + " (default 0), or a caption of\n"
-           "                          the colour-formula dialog:\n" + FormulaList();
+    return "Options de julia et mandelbrot (valeurs par défaut julia / mandelbrot) :\n"
+           "  --zoom NOMBRE           \"Zoom\" : pixels par unité (" + j.Zoom + " / " + m.Zoom + ")\n"
+           "  --bound ENTIER          \"Borne\" : borne d'échappement, enregistrée au carré\n"
+           "                          (" + j.Bound + " / " + m.Bound + ")\n"
+           "  --re NOMBRE             partie réelle de la constante C (" + j.Re + " / " + m.Re + ") ;\n"
+           "                          l'image de mandelbrot n'en dépend pas\n"
+           "  --im NOMBRE             partie imaginaire de C (" + j.Im + " / " + m.Im + ")\n"
+           "  --offset-x ENTIER       \"Décalage en X\" : décalage du centre en pixels (" + j.OffsetX + ")\n"
+           "  --offset-y ENTIER       \"Décalage en Y\" (" + j.OffsetY + ")\n"
+           "  --formula N|TITRE       formule de couleur 0 à " + std::to_string(FormulaCount - 1) + " (par défaut 0), ou un titre\n"
+           "                          du dialogue des formules de couleur :\n" + FormulaList();
 }
 
 std::string LyapunovOptions()
 {
     const LyapunovRateTexts& r = LyapunovRateDefaults;
-    return "Options for lyapunov:\n"
-           "  --warmup INTEGER        \"Itérations X\": steps before the exponent (" + LyapunovDefaults.Warmup + ")\n"
-           "  --iterations INTEGER    \"Itérations Y\": steps summed into it (" + LyapunovDefaults.Iterations + ")\n"
-           "  --initial-x NUMBER      \"X initial\" (" + r.InitialX + ")\n"
-           "  --base-x NUMBER         \"Base en X\": rate at the left edge (" + r.BaseX + ")\n"
-           "  --base-y NUMBER         \"Base en Y\": rate at the top edge (" + r.BaseY + ")\n"
-           "  --stretch-x NUMBER      \"Etirement X\": right-edge rate / base (" + r.StretchX + ")\n"
-           "  --stretch-y NUMBER      \"Etirement Y\": bottom-edge rate / base (" + r.StretchY + ")\n"
-           "  A rate out of range is replaced by its default when drawing.\n";
+    return "Options de lyapunov :\n"
+           "  --warmup ENTIER         \"Itérations X\" : pas avant l'exposant (" + LyapunovDefaults.Warmup + ")\n"
+           "  --iterations ENTIER     \"Itérations Y\" : pas qui y sont sommés (" + LyapunovDefaults.Iterations + ")\n"
+           "  --initial-x NOMBRE      \"X initial\" (" + r.InitialX + ")\n"
+           "  --base-x NOMBRE         \"Base en X\" : taux au bord gauche (" + r.BaseX + ")\n"
+           "  --base-y NOMBRE         \"Base en Y\" : taux au bord haut (" + r.BaseY + ")\n"
+           "  --stretch-x NOMBRE      \"Etirement X\" : taux au bord droit / base (" + r.StretchX + ")\n"
+           "  --stretch-y NOMBRE      \"Etirement Y\" : taux au bord bas / base (" + r.StretchY + ")\n"
+           "  Un taux hors limites est remplacé par sa valeur par défaut au dessin.\n";
 }
 
 } // namespace
 
 std::string RenderSynopsis()
 {
-    return "Usage: ondulix-render julia|mandelbrot|lyapunov [options] -o FILE\n"
-           "       ondulix-render --load PICTURE.jpg [--size WxH] -o FILE\n";
+    return "Utilisation : ondulix-render julia|mandelbrot|lyapunov [options] -o FICHIER\n"
+           "              ondulix-render --load PHOTO.jpg [--size LxH] -o FICHIER\n";
 }
 
 std::string RenderUsage()
 {
     return RenderSynopsis() +
            "\n"
-           "Draws one fractal as the program draws it with the same parameters, and\n"
-           "writes the image. Values may follow their option (--zoom 0,5) or an equals\n"
-           "sign (--zoom=0,5). Numbers are read as the drawing-parameters dialog reads\n"
-           "them, with a decimal comma or point.\n"
+           "Dessine une fractale comme le programme la dessine avec les mêmes paramètres,\n"
+           "et écrit l'image. Une valeur suit son option (--zoom 0,5) ou un signe égal\n"
+           "(--zoom=0,5). Les nombres sont lus comme le dialogue des paramètres les lit,\n"
+           "avec une virgule ou un point décimal.\n"
            "\n" +
            CommonOptions() + "\n" + EscapeTimeOptions() + "\n" + LyapunovOptions() +
            "\n"
-           "Exit status: 0 when the image is written; 1 when a value is refused (nothing\n"
-           "is written) or the drawing fails (the image is written as far as it got);\n"
-           "2 for a bad command line.\n";
+           "Code de sortie : 0 quand l'image est écrite ; 1 quand une valeur est refusée\n"
+           "(rien n'est écrit), quand le dessin échoue (l'image est écrite là où il en\n"
+           "est) ou quand un fichier ne peut être lu ou écrit (un fichier existant reste\n"
+           "tel quel) ; 2 pour une ligne de commande incorrecte.\n";
 }

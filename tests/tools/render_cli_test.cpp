@@ -159,7 +159,7 @@ TEST(RenderCli, BadCommandLinesExitTwo)
         TempDir dir;
         const CommandResult run = RunRenderer(dir, line);
         EXPECT_EQ(run.ExitStatus, 2) << line.size() << " arguments: " << run.Err;
-        EXPECT_TRUE(Contains(run.Err, "Usage: ondulix-render")) << run.Err;
+        EXPECT_TRUE(Contains(run.Err, "Utilisation : ondulix-render")) << run.Err;
         EXPECT_EQ(run.Out, "");
         EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
     }
