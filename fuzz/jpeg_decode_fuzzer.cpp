@@ -16,8 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     // Smaller bounds than the program's keep each run short; larger pictures
     // take the same paths. They still let progressive pictures of up to about
-    // 700,000 pixels through, and the fuzzer reaches every refusal.
-    static const JpegLimits limits{.MaxPixels = std::int64_t{1} << 20, .MaxScans = 256, .MaxMemory = std::size_t{4} << 20};
+    // 700,000 pixels through, and the fuzzer reaches every refusal: the
+    // floors are small enough for the proportions to matter on its inputs
+    // of a few kilobytes.
+    static const JpegLimits limits{.MaxPixels = std::int64_t{1} << 20,
+                                   .MaxScans = 256,
+                                   .MaxMemory = std::size_t{4} << 20,
+                                   .MinDecodedBytes = std::int64_t{1} << 20,
+                                   .MinWork = 200'000};
     TBitmap bitmap(1, 1);
     bitmap.ScanLine(0)[0] = 0x00123456;
     try {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -29,6 +30,8 @@ enum class Outcome {
     LibraryError,  // libjpeg's fatal error; its code is in ErrorManager::code
     TooLarge,      // the header announces more pixels than JpegLimits allows
     TooManyScans,  // the progress monitor counted more scans than allowed
+    TooManyBytes,  // the decoded picture would take more memory than the file's size allows
+    TooMuchWork,   // decoding would take more work than the file's size allows
     OverMemory,    // libjpeg would need more memory than JpegLimits allows
     UnknownColours // a colour space that has no RGB form
 };
@@ -64,23 +67,57 @@ void InitErrors(ErrorManager& error)
     error.code = 0;
 }
 
-// Called by libjpeg between pieces of work; while a multi-scan file is read
-// it stops at the first scan beyond the limit.
-struct ScanMonitor {
+// Called by libjpeg between pieces of work. While a multi-scan file is read
+// (in jpeg_start_decompress, one call per row of blocks of each scan) it
+// counts the work and stops at the first scan beyond the limit or when the
+// work passes its budget.
+struct WorkMonitor {
     jpeg_progress_mgr pub; // first, so that libjpeg's progress pointer is ours too
     int maxScans;
+    bool counting;         // while the scans are read, not while rows are output
+    std::int64_t work;
+    std::int64_t budget;
 };
 
-extern "C" void CountScans(j_common_ptr cinfo)
+// The blocks of one row of blocks of the current scan, plus the restart
+// markers among them: an upper bound of what libjpeg decodes before it calls
+// the monitor again.
+std::int64_t RowWork(const jpeg_decompress_struct& cinfo)
+{
+    std::int64_t mcus = 0;
+    std::int64_t blocks = 0;
+    if (cinfo.comps_in_scan == 1) {
+        const jpeg_component_info& component = *cinfo.cur_comp_info[0];
+        mcus = std::int64_t{component.width_in_blocks} * component.v_samp_factor;
+        blocks = mcus;
+    } else {
+        mcus = cinfo.MCUs_per_row;
+        blocks = mcus * cinfo.blocks_in_MCU;
+    }
+    const std::int64_t restarts = cinfo.restart_interval == 0 ? 0 : mcus / cinfo.restart_interval + 1;
+    return blocks + restarts;
+}
+
+[[noreturn]] void Stop(j_common_ptr cinfo, Outcome outcome)
+{
+    auto* error = reinterpret_cast<ErrorManager*>(cinfo->err);
+    error->outcome = outcome;
+    std::longjmp(error->jump, 1);
+}
+
+extern "C" void CountWork(j_common_ptr cinfo)
 {
     if (!cinfo->is_decompressor)
         return;
-    const auto* monitor = reinterpret_cast<ScanMonitor*>(cinfo->progress);
-    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > monitor->maxScans) {
-        auto* error = reinterpret_cast<ErrorManager*>(cinfo->err);
-        error->outcome = Outcome::TooManyScans;
-        std::longjmp(error->jump, 1);
-    }
+    auto* monitor = reinterpret_cast<WorkMonitor*>(cinfo->progress);
+    const auto& d = *reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (d.input_scan_number > monitor->maxScans)
+        Stop(cinfo, Outcome::TooManyScans);
+    if (!monitor->counting)
+        return;
+    monitor->work += RowWork(d);
+    if (monitor->work > monitor->budget)
+        Stop(cinfo, Outcome::TooMuchWork);
 }
 
 TPixel Rgb(unsigned red, unsigned green, unsigned blue)
@@ -99,10 +136,43 @@ std::int64_t MaxPixels(const JpegLimits& limits) { return std::min(limits.MaxPix
 struct Decoder {
     jpeg_decompress_struct cinfo;
     ErrorManager error;
-    ScanMonitor monitor;
+    WorkMonitor monitor;
     bool cmyk;     // rows come as CMYK, which we convert ourselves
     bool inverted; // Adobe's CMYK, stored as 255 - ink
 };
+
+// max(minimum, fileBytes * perByte), without overflow.
+std::int64_t Proportional(std::size_t fileBytes, std::int64_t perByte, std::int64_t minimum)
+{
+    const auto bytes = static_cast<std::int64_t>(std::min<std::size_t>(fileBytes, INT64_MAX));
+    if (perByte > 0 && bytes > INT64_MAX / perByte)
+        return INT64_MAX;
+    return std::max(minimum, bytes * perByte);
+}
+
+// What the header announces, against what the file's size allows: the memory
+// of the decoded picture, and the work of decoding every block once with the
+// first scan's restart markers, the least that any decode of it takes.
+Outcome CheckProportions(jpeg_decompress_struct& cinfo, std::size_t fileBytes, const JpegLimits& limits)
+{
+    std::int64_t blocks = 0;
+    for (int c = 0; c < cinfo.num_components; ++c)
+        blocks += std::int64_t{cinfo.comp_info[c].width_in_blocks} * cinfo.comp_info[c].height_in_blocks;
+    const std::int64_t pixels = std::int64_t{cinfo.image_width} * cinfo.image_height;
+    const std::int64_t bytes = 4 * pixels + (jpeg_has_multiple_scans(&cinfo) ? 128 * blocks : 0);
+    if (bytes > Proportional(fileBytes, limits.DecodedBytesPerFileByte, limits.MinDecodedBytes))
+        return Outcome::TooManyBytes;
+    std::int64_t mcus = blocks;
+    if (cinfo.comps_in_scan > 1) {
+        const std::int64_t mcuWidth = 8 * cinfo.max_h_samp_factor;
+        const std::int64_t mcuHeight = 8 * cinfo.max_v_samp_factor;
+        mcus = (cinfo.image_width + mcuWidth - 1) / mcuWidth * ((cinfo.image_height + mcuHeight - 1) / mcuHeight);
+    }
+    const std::int64_t restarts = cinfo.restart_interval == 0 ? 0 : mcus / cinfo.restart_interval;
+    if (blocks + restarts > Proportional(fileBytes, limits.WorkPerFileByte, limits.MinWork))
+        return Outcome::TooMuchWork;
+    return Outcome::Done;
+}
 
 // Reads the header, checks it against the limits and starts the decoder,
 // which for a multi-scan file reads all of its scans. No pixel buffer of ours
@@ -113,8 +183,9 @@ Outcome StartDecoding(Decoder* d, const std::uint8_t* data, std::size_t size, co
         return d->error.outcome;
     jpeg_create_decompress(&d->cinfo);
     d->cinfo.mem->max_memory_to_use = static_cast<long>(std::min<std::size_t>(limits->MaxMemory, LONG_MAX));
-    d->monitor.pub.progress_monitor = CountScans;
+    d->monitor.pub.progress_monitor = CountWork;
     d->monitor.maxScans = limits->MaxScans;
+    d->monitor.budget = Proportional(size, limits->WorkPerFileByte, limits->MinWork);
     d->cinfo.progress = &d->monitor.pub;
     jpeg_mem_src(&d->cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(&d->cinfo, TRUE);
@@ -137,8 +208,13 @@ Outcome StartDecoding(Decoder* d, const std::uint8_t* data, std::size_t size, co
     default:
         return Outcome::UnknownColours;
     }
+    const Outcome proportions = CheckProportions(d->cinfo, size, *limits);
+    if (proportions != Outcome::Done)
+        return proportions;
     d->cinfo.dct_method = JDCT_FLOAT;
+    d->monitor.counting = true;
     jpeg_start_decompress(&d->cinfo);
+    d->monitor.counting = false;
     return Outcome::Done;
 }
 
@@ -182,7 +258,7 @@ private:
     Decoder& decoder_;
 };
 
-[[noreturn]] void Throw(Outcome outcome, const Decoder& d, const JpegLimits& limits)
+[[noreturn]] void Throw(Outcome outcome, const Decoder& d, const JpegLimits& limits, std::size_t fileBytes)
 {
     switch (outcome) {
     case Outcome::TooLarge:
@@ -192,6 +268,13 @@ private:
     case Outcome::TooManyScans:
         throw JpegRefusedError("Image JPEG refusée : plus de " + std::to_string(limits.MaxScans) +
                                " passes de décodage progressif");
+    case Outcome::TooManyBytes:
+        throw JpegRefusedError("Image JPEG refusée : " + std::to_string(d.cinfo.image_width) + " x " +
+                               std::to_string(d.cinfo.image_height) + " pixels pour un fichier de " +
+                               std::to_string(fileBytes) + " octets seulement");
+    case Outcome::TooMuchWork:
+        throw JpegRefusedError("Image JPEG refusée : son décodage demanderait trop de travail pour un fichier de " +
+                               std::to_string(fileBytes) + " octets");
     case Outcome::OverMemory:
         throw JpegRefusedError("Image JPEG refusée : son décodage demanderait plus de " +
                                std::to_string(limits.MaxMemory >> 20) + " Mio de mémoire");
@@ -354,7 +437,7 @@ void DecodeJpeg(std::span<const std::uint8_t> data, TBitmap& bitmap, const JpegL
 
     Outcome outcome = StartDecoding(&decoder, data.data(), data.size(), &limits);
     if (outcome != Outcome::Done)
-        Throw(outcome, decoder, limits);
+        Throw(outcome, decoder, limits, data.size());
     const auto width = static_cast<std::int32_t>(decoder.cinfo.output_width);
     const auto height = static_cast<std::int32_t>(decoder.cinfo.output_height);
     std::vector<TPixel> pixels;
@@ -365,7 +448,7 @@ void DecodeJpeg(std::span<const std::uint8_t> data, TBitmap& bitmap, const JpegL
     }
     outcome = ReadPixels(&decoder, pixels.data());
     if (outcome != Outcome::Done)
-        Throw(outcome, decoder, limits);
+        Throw(outcome, decoder, limits, data.size());
     bitmap.Assign(width, height, std::move(pixels));
 }
 

@@ -31,15 +31,24 @@
 
 // The bounds that keep a small crafted file from taking gigabytes of memory
 // or minutes of decoding (the known decompression bombs of JPEG).
+//
+// libjpeg decodes missing data as zeros, so a file of a few bytes can announce
+// a picture of 2^28 pixels, or thousands of scans that each go over the whole
+// picture again. Beyond the absolute caps, memory and work are therefore held
+// in proportion to the file's size: a real picture carries at least a few
+// bits for each block of 8 x 8 samples, a bomb almost none. The proportions
+// come from measurements (bench/hostile_jpeg.sh): with them the costliest
+// files of 1 MiB decode or are refused within 2.3 s of processor time and
+// 330 MB, while a flat picture saved by this program, the smallest file for
+// its size that it writes (4 bytes a 16 x 16 block, 256 decoded bytes per
+// file byte), loads up to the pixel cap.
 struct JpegLimits {
     // Pictures whose header announces more pixels are refused before any pixel
     // buffer exists.
     std::int64_t MaxPixels = TBitmap::MaxPixels;
     // Scans of a progressive or multi-scan file. Encoders write a handful to
     // a few tens (libjpeg's own progression: 6 for grey, 10 for colour, 18
-    // for CMYK); a file with thousands of tiny scans is a bomb that goes over
-    // the whole picture for each of them. With 256, the worst file that the
-    // memory bound lets through (13000 x 13000) decodes in about 10 s.
+    // for CMYK).
     int MaxScans = 256;
     // libjpeg's whole-picture buffers (the coefficients that progressive and
     // multi-scan files keep between scans, 2 bytes per sample). 512 MiB holds
@@ -50,6 +59,23 @@ struct JpegLimits {
     // Files are read whole before decoding; a longer one is refused unread.
     // 1 GiB is far beyond any JPEG file of MaxPixels pixels at quality 90.
     std::size_t MaxFileBytes = std::size_t{1} << 30;
+    // Memory of the decoded picture, checked on the header before decoding:
+    // the bitmap (4 bytes a pixel) and, for a progressive or multi-scan file,
+    // the coefficients (128 bytes a block). At most this many bytes per byte
+    // of file, or MinDecodedBytes whatever the file, so that any single-scan
+    // picture of up to 32 million pixels loads. Touching fresh memory costs
+    // about 3 s a GiB here, the largest part of a bomb's time.
+    std::int64_t DecodedBytesPerFileByte = 320;
+    std::int64_t MinDecodedBytes = std::int64_t{128} << 20;
+    // Entropy-decoding work, counted in blocks decoded (one per block per
+    // scan) plus restart markers met: checked on the header for the first
+    // scan, then counted scan after scan while a multi-scan file is read.
+    // At most this much per byte of file, or MinWork whatever the file. A
+    // unit costs up to about 90 ns here (arithmetic coding, a restart marker
+    // for every block, no data), so 1 MiB of file buys about 1 s at worst;
+    // real progressive pictures need 1 to 5 units a byte.
+    std::int64_t WorkPerFileByte = 12;
+    std::int64_t MinWork = 8'000'000;
 };
 
 // Reads the JPEG file at `path` (UTF-8) into `bitmap`, which takes its size.
@@ -57,7 +83,8 @@ struct JpegLimits {
 // file or is longer than MaxFileBytes.
 void LoadJpegFile(const std::string& path, TBitmap& bitmap, const JpegLimits& limits = {});
 
-// Decodes JPEG data held in memory into `bitmap`; LoadJpegFile's rules.
+// Decodes JPEG data held in memory into `bitmap`; LoadJpegFile's rules, the
+// data's size standing for the file's.
 void DecodeJpeg(std::span<const std::uint8_t> data, TBitmap& bitmap, const JpegLimits& limits = {});
 
 // The JPEG encoding of the whole bitmap. An empty bitmap, or one wider or

@@ -23,6 +23,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include "fuzz/hostile_jpeg.h"
 #include "platform/bitmap.h"
 #include "platform/errors.h"
 #include "platform/jpeg_codec.h"
@@ -454,9 +455,17 @@ TEST(JpegCodec, RefusesPicturesBeyondTheLimits)
     PatchSize(huge, 0xC0, 65000, 65000);
     Bytes justOver = Gradient(false);
     PatchSize(justOver, 0xC0, 16385, 16384); // 2^28 + 16384 pixels
-    // 256 million pixels: allowed, but their coefficients take 1.5 GB.
+    // 256 million pixels, under the pixel cap, from a file of 700 bytes; with
+    // the proportions off, libjpeg's memory cap stops it (1.5 GB of
+    // coefficients).
     Bytes progressiveBomb = Gradient(true);
     PatchSize(progressiveBomb, 0xC2, 16000, 16000);
+    const std::string bombBytes = std::to_string(progressiveBomb.size());
+    const JpegLimits noProportions{.DecodedBytesPerFileByte = INT64_MAX, .WorkPerFileByte = INT64_MAX};
+    // Restart markers announced for every block that the file does not
+    // carry; and 200 scans of a megapixel picture.
+    const Bytes restarts = MakeHostileJpeg({.Width = 4096, .Height = 4096, .RestartInterval = 1});
+    const Bytes scans = MakeHostileJpeg({.Frame = 0xC2, .Width = 1024, .Height = 1024, .Scans = 200});
     Bytes million = Gradient(true); // 6 MB of coefficients
     PatchSize(million, 0xC2, 1000, 1000);
     // The last scan of a progressive file 300 times over: warnings only, but
@@ -477,14 +486,23 @@ TEST(JpegCodec, RefusesPicturesBeyondTheLimits)
         const char* what;
         const Bytes& file;
         JpegLimits limits;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {"65000 x 65000", huge, {}, "Image JPEG trop grande : 65000 x 65000 pixels (au plus 268435456 pixels)"},
         {"just over 2^28", justOver, {}, "Image JPEG trop grande : 16385 x 16384 pixels (au plus 268435456 pixels)"},
         {"one pixel over a lower bound", progressive, {.MaxPixels = 24 * 16 - 1},
          "Image JPEG trop grande : 24 x 16 pixels (au plus 383 pixels)"},
-        {"progressive bomb", progressiveBomb, {}, "Image JPEG refusée : son décodage demanderait plus de 512 Mio de mémoire"},
+        {"progressive bomb", progressiveBomb, {},
+         "Image JPEG refusée : 16000 x 16000 pixels pour un fichier de " + bombBytes + " octets seulement"},
+        {"progressive bomb, proportions off", progressiveBomb, noProportions,
+         "Image JPEG refusée : son décodage demanderait plus de 512 Mio de mémoire"},
+        {"a restart marker per block, none in the file", restarts, {.MinWork = 500000},
+         "Image JPEG refusée : son décodage demanderait trop de travail pour un fichier de " +
+             std::to_string(restarts.size()) + " octets"},
+        {"200 empty scans of a megapixel", scans, {.MinWork = 1000000},
+         "Image JPEG refusée : son décodage demanderait trop de travail pour un fichier de " +
+             std::to_string(scans.size()) + " octets"},
         {"a million progressive pixels in 1 MiB", million, {.MaxMemory = std::size_t{1} << 20},
          "Image JPEG refusée : son décodage demanderait plus de 1 Mio de mémoire"},
         {"310 scans", manyScans, {}, "Image JPEG refusée : plus de 256 passes de décodage progressif"},
@@ -501,18 +519,54 @@ TEST(JpegCodec, RefusesPicturesBeyondTheLimits)
             ADD_FAILURE() << c.what << " loaded";
         } catch (const JpegRefusedError& error) {
             watching = false;
-            EXPECT_STREQ(error.what(), c.message) << c.what;
+            EXPECT_EQ(error.what(), c.message) << c.what;
         }
         EXPECT_LT(largestRequest, std::size_t{4096}) << c.what;
         EXPECT_TRUE(bitmap.Unchanged()) << c.what;
     }
 
-    // At the bounds themselves the same files load.
+    // At the bounds themselves the same files load, and so do these with
+    // the floors that every file is allowed.
     for (const JpegLimits limits : {JpegLimits{.MaxPixels = 24 * 16}, JpegLimits{.MaxScans = 10}}) {
         TBitmap bitmap;
         DecodeJpeg(progressive, bitmap, limits);
         EXPECT_EQ(bitmap.Width(), 24);
     }
+    for (const Bytes* file : {&restarts, &scans}) {
+        TBitmap bitmap;
+        DecodeJpeg(*file, bitmap);
+        EXPECT_EQ(bitmap.Width(), file == &scans ? 1024 : 4096);
+    }
+}
+
+// The proportions let through the smallest files that real pictures make:
+// a flat picture as this program saves it (4 bytes per 16 x 16 pixels, the
+// least that its Huffman tables allow), and a progressive one, with no floor.
+TEST(JpegCodec, FlatPicturesLoadWithinTheProportions)
+{
+    const JpegLimits noFloor{.MinDecodedBytes = 0, .MinWork = 0};
+    for (const TPixel colour : {0xFFFFFFu, 0x000000u}) {
+        TBitmap flat(2048, 1024);
+        std::fill(flat.ScanLine(0), flat.ScanLine(0) + 2048 * 1024, colour);
+        const Bytes file = EncodeJpeg(flat);
+        EXPECT_LT(file.size(), 2048u * 1024 / 64 + 1024) << "4 bytes per 16 x 16 block, and the headers";
+        TBitmap loaded;
+        DecodeJpeg(file, loaded, noFloor);
+        EXPECT_EQ(loaded.Pixels(), flat.Pixels());
+    }
+    Picture progressive;
+    progressive.width = 1024;
+    progressive.height = 768;
+    progressive.progressive = true;
+    progressive.quality = 90;
+    TBitmap drawing(1024, 768);
+    PaintFractalLike(drawing);
+    for (const TPixel pixel : drawing.Pixels())
+        progressive.samples.insert(progressive.samples.end(),
+                                   {std::uint8_t(pixel >> 16), std::uint8_t(pixel >> 8), std::uint8_t(pixel)});
+    TBitmap loaded;
+    DecodeJpeg(Encode(progressive), loaded, noFloor);
+    EXPECT_EQ(loaded.Width(), 1024);
 }
 
 // Every colour layout loads as RGB pixels: greyscale, progressive, and CMYK
