@@ -26,17 +26,28 @@ deps:
 sanitize:
 	$(MAKE) test BUILD=build-asan TYPE=Debug CMAKE_ARGS="-DONDULIX_SANITIZE=ON $(CMAKE_ARGS)"
 
-# The JPEG decoder under libFuzzer (clang), for FUZZ_SECONDS; new inputs go
-# to fuzz-out/, crashes to crash-* files. CI only replays the seed corpus.
+# The fuzz targets under libFuzzer (clang), side by side for FUZZ_SECONDS
+# each: the JPEG decoder, and the file layer with the picture writers. New
+# inputs go to fuzz-out/NAME/, the log with the final figures to
+# fuzz-out/NAME.log, crashes to crash-* files. CI only replays the seed corpus.
+# On a shared machine: nice -n 19 make fuzz. The timeout catches hangs only:
+# a niced fuzzer on a busy machine can wait seconds for the processor, and
+# bench/hostile_jpeg.sh measures the decoder's time.
 FUZZ_SECONDS ?= 1800
+FUZZ_TIMEOUT ?= 60
 fuzz:
 	@bash scripts/install-deps.sh clang libclang-rt-14-dev
 	@test -f build-fuzz/build.ninja || cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DONDULIX_FUZZ=ON -DBUILD_TESTING=OFF
-	cmake --build build-fuzz --target jpeg_decode_fuzzer
-	mkdir -p fuzz-out
-	build-fuzz/fuzz/jpeg_decode_fuzzer -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=10 \
-		-print_final_stats=1 fuzz-out fuzz/corpus/jpeg
+	cmake --build build-fuzz --target jpeg_decode_fuzzer file_layer_fuzzer
+	mkdir -p fuzz-out/jpeg fuzz-out/files
+	build-fuzz/fuzz/jpeg_decode_fuzzer -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=$(FUZZ_TIMEOUT) \
+		-print_final_stats=1 fuzz-out/jpeg fuzz/corpus/jpeg >fuzz-out/jpeg.log 2>&1 & jpeg=$$!; \
+	build-fuzz/fuzz/file_layer_fuzzer -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=$(FUZZ_TIMEOUT) \
+		-print_final_stats=1 fuzz-out/files >fuzz-out/files.log 2>&1 & files=$$!; \
+	wait $$jpeg; jpegStatus=$$?; wait $$files; filesStatus=$$?; \
+	tail -n 12 fuzz-out/jpeg.log fuzz-out/files.log; \
+	test $$jpegStatus -eq 0 -a $$filesStatus -eq 0
 
 clean:
 	rm -rf "$(BUILD)" build-asan build-release build-fuzz
