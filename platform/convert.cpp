@@ -1,7 +1,11 @@
 #include "platform/convert.h"
 
+#include <bit>
 #include <cerrno>
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <locale.h>
 #include <string>
 
@@ -103,4 +107,153 @@ Extended StrToFloat(std::string_view text)
     if (errno == ERANGE && std::isinf(value))
         NotAFloat(text);
     return value;
+}
+
+namespace {
+
+// The decimal number Mantissa x 10^Exponent.
+struct Decimal {
+    bool Negative = false;
+    std::uint64_t Mantissa = 0;
+    int Exponent = 0;
+};
+
+// The dialog's way of writing a decimal: a comma as separator; the plain
+// form ("0,00015", "1000000") from 10^-5 up while it has at most 15
+// characters (the width of the dialog's fields), the exponent form ("1,5e-7")
+// otherwise where it is shorter.
+std::string Format(Decimal d)
+{
+    if (d.Mantissa == 0)
+        return d.Negative ? "-0" : "0";
+    while (d.Mantissa % 10 == 0) {
+        d.Mantissa /= 10;
+        ++d.Exponent;
+    }
+    const std::string digits = std::to_string(d.Mantissa);
+    const auto count = static_cast<std::int64_t>(digits.size());
+    const std::int64_t e = d.Exponent;
+    const std::string exponent = std::to_string(e + count - 1);
+    const std::int64_t plainLength = e >= 0 ? count + e : -e < count ? count + 1 : 2 - e;
+    const std::int64_t scientificLength = count + (count > 1 ? 1 : 0) + 1 + static_cast<std::int64_t>(exponent.size());
+    const auto at = [](std::int64_t n) { return static_cast<std::size_t>(n); };
+    std::string text = d.Negative ? "-" : "";
+    const std::int64_t leading = e + count - 1; // the power of ten of the first digit
+    const bool plainForm = (leading >= -5 && plainLength + (d.Negative ? 1 : 0) <= 15) || plainLength <= scientificLength;
+    if (!plainForm) {
+        text += digits.substr(0, 1);
+        if (count > 1)
+            text += ',' + digits.substr(1);
+        text += 'e' + exponent;
+    } else if (e >= 0) {
+        text += digits + std::string(at(e), '0');
+    } else if (-e < count) {
+        text += digits.substr(0, at(count + e)) + ',' + digits.substr(at(count + e));
+    } else {
+        text += "0," + std::string(at(-e - count), '0') + digits;
+    }
+    return text;
+}
+
+// The decimal of `digits` significant digits nearest to v (finite, not 0).
+Decimal Nearest(Extended v, int digits)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*Le", digits - 1, v);
+    Decimal d;
+    const char* p = text;
+    if (*p == '-') {
+        d.Negative = true;
+        ++p;
+    }
+    for (; *p != 'e'; ++p)
+        if (IsDigit(*p))
+            d.Mantissa = d.Mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+    d.Exponent = std::atoi(p + 1) - (digits - 1);
+    return d;
+}
+
+// The value the dialog reads from a text, narrowed to the width of T;
+// nothing when it cannot read it or the narrowing overflows.
+template <class T>
+std::optional<T> ReadBack(const std::string& text)
+{
+    try {
+        const Extended v = StrToFloat(text);
+        if constexpr (sizeof(T) == sizeof(float))
+            return fp::ToSingle(v);
+        else
+            return fp::ToDouble(v);
+    } catch (const AppError&) {
+        return std::nullopt;
+    }
+}
+
+// The shortest text among the decimals nearest to `target` (not 0) with 1,
+// 2, ... `maxDigits` significant digits and their two neighbours, whose
+// read-back value `accepts` takes; among texts of one length, the one that
+// reads back nearest to `target`. The neighbours matter where the interval of
+// accepted values is lopsided (at a power of two) or cut by double rounding.
+template <class T>
+std::optional<std::string> ShortestText(Extended target, int maxDigits, std::size_t maxLength,
+                                        const std::function<bool(T)>& accepts)
+{
+    for (int digits = 1; digits <= maxDigits; ++digits) {
+        const Decimal nearest = Nearest(target, digits);
+        std::optional<std::string> best;
+        Extended bestDistance = 0;
+        for (const int step : {0, -1, 1}) {
+            Decimal d = nearest;
+            if (step < 0 && d.Mantissa == 0)
+                continue;
+            d.Mantissa = step < 0 ? d.Mantissa - 1 : d.Mantissa + static_cast<std::uint64_t>(step);
+            std::string text = Format(d);
+            const std::optional<T> back = ReadBack<T>(text);
+            if (text.size() > maxLength || !back || !accepts(*back))
+                continue;
+            const Extended distance = std::fabs(static_cast<Extended>(*back) - target);
+            if (!best || distance < bestDistance) {
+                best = std::move(text);
+                bestDistance = distance;
+            }
+        }
+        if (best)
+            return best;
+    }
+    return std::nullopt;
+}
+
+template <class T>
+std::string ExactText(T value, int maxDigits)
+{
+    using Bits = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
+    if (!std::isfinite(value))
+        throw ConvertError("Aucun texte ne représente la valeur " + std::to_string(value));
+    if (value == 0)
+        return std::signbit(value) ? "-0" : "0";
+    // The nearest decimal of maxDigits digits reads back to the value; one
+    // digit more leaves room for the double rounding.
+    const auto text = ShortestText<T>(value, maxDigits + 1, std::string::npos,
+                                      [&](T back) { return std::bit_cast<Bits>(back) == std::bit_cast<Bits>(value); });
+    if (!text)
+        throw ConvertError("Aucun texte ne représente la valeur " + std::to_string(value));
+    return *text;
+}
+
+} // namespace
+
+std::string FloatToStr(float value) { return ExactText(value, 9); }
+
+std::string DoubleToStr(double value) { return ExactText(value, 17); }
+
+std::optional<std::string> ShortestDoubleTextWithin(double low, double high, std::size_t maxLength)
+{
+    if (!(low <= high) || !std::isfinite(low) || !std::isfinite(high))
+        return std::nullopt;
+    if (low <= 0 && high >= 0) {
+        const std::string zero = "0";
+        return zero.size() <= maxLength ? std::optional(zero) : std::nullopt;
+    }
+    const Extended middle = (static_cast<Extended>(low) + high) / 2;
+    return ShortestText<double>(middle, 18, maxLength, [&](double back) { return back >= low && back <= high; });
 }
