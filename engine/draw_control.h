@@ -17,8 +17,17 @@ struct DrawControl {
     // Called on the drawing thread with the rows done so far and the rows in
     // all, after each row or group of rows.
     std::function<void(std::int64_t done, std::int64_t total)> Progress;
-    // When set, the drawing stops between rows and throws DrawingStopped;
-    // the rows finished before it stay drawn.
+    // Called on a drawing thread once pixel row `row` (which may lie beyond
+    // the bitmap) holds what the drawing leaves there: the drawing writes no
+    // other value into it afterwards, whether it ends, stops or fails. Each
+    // row comes at most once; calls come from several threads, one at a
+    // time, rows in any order. The row's pixels are written before the call,
+    // so the callback may read that row while other rows are being drawn.
+    std::function<void(std::int32_t row)> RowDone;
+    // When set, the drawing stops between rows, and a Lyapunov orbit within a
+    // few thousand steps, and throws DrawingStopped. It leaves what a drawing
+    // stopped between two rows leaves: the rows before them drawn, the rest
+    // as it was.
     const std::atomic<bool>* Stop = nullptr;
 
     bool StopRequested() const { return Stop != nullptr && Stop->load(std::memory_order_relaxed); }

@@ -1,6 +1,8 @@
 // The reference Lyapunov drawing: one pixel at a time, every step of the
 // orbit and of the exponent's sum as defined.
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "engine/draw.h"
 #include "engine/int32_math.h"
@@ -13,6 +15,16 @@ namespace {
 double LogisticStep(double r, double x)
 {
     return fp::ToDouble((static_cast<Extended>(r) * x) * (1 - static_cast<Extended>(x)));
+}
+
+// An orbit of 2^31 steps takes seconds: it looks for the stop request as it
+// runs, every StopSteps steps (a few microseconds).
+constexpr std::int64_t StopSteps = 4096;
+
+void CheckStop(const std::atomic<bool>* stop, std::int64_t k)
+{
+    if ((k & (StopSteps - 1)) == 0 && stop != nullptr && stop->load(std::memory_order_relaxed))
+        throw DrawingStopped();
 }
 
 } // namespace
@@ -48,15 +60,18 @@ double ColumnRate(const TFractal& f, const LyapunovSpans& spans, std::int64_t j)
     return fp::ToDouble(f.BaseX + (static_cast<Extended>(j) / f.Width) * spans.Column);
 }
 
-double ReferenceExponent(const TFractal& f, double rX, double rY)
+double ReferenceExponent(const TFractal& f, double rX, double rY, const std::atomic<bool>* stop)
 {
     double x = f.InitialX;
-    for (std::int64_t k = 1; k <= f.WarmupIterations; ++k)
+    for (std::int64_t k = 1; k <= f.WarmupIterations; ++k) {
+        CheckStop(stop, k);
         x = LogisticStep(TFractal::RateForStep(static_cast<std::int32_t>(k % 5), rX, rY), x);
+    }
 
     const Extended ln2 = fp::Ln(2);
     double sum = 0;
     for (std::int64_t k = 1; k <= f.ExponentIterations; ++k) {
+        CheckStop(stop, k);
         const double r = TFractal::RateForStep(static_cast<std::int32_t>(k % 5), rX, rY);
         x = LogisticStep(r, x);
         const double d = fp::ToDouble((1 - 2 * static_cast<Extended>(x)) * r);
@@ -94,15 +109,39 @@ void DrawLyapunovReference(TFractal& f, const DrawControl& control)
     CheckRates(f);
     const LyapunovSpans spans = ComputeSpans(f);
     TColor color = f.BaseColor;
+    std::vector<TColor> row(static_cast<std::size_t>(std::max(f.Width, 0)));
     for (std::int32_t i = 0; i < f.Height; ++i) {
         if (control.StopRequested())
             throw DrawingStopped();
         const double rY = RowRate(f, spans, i);
-        for (std::int32_t j = 0; j < f.Width; ++j) {
-            color = ExponentColour(ReferenceExponent(f, ColumnRate(f, spans, j), rY), color, f.BaseColor);
-            f.Canvas->Pen.Color = color;
-            f.PlotPixel(j, i);
+        // A row is plotted once its colours are known, so that a stop inside
+        // it leaves the drawing as a stop before it would (the trap state
+        // included); an error plots the pixels before the failing one.
+        const bool armedBefore = fp::InvalidTrapArmed();
+        std::int32_t j = 0;
+        const auto plot = [&] {
+            for (std::int32_t c = 0; c < j; ++c) {
+                f.Canvas->Pen.Color = row[static_cast<std::size_t>(c)];
+                f.PlotPixel(c, i);
+            }
+        };
+        try {
+            for (; j < f.Width; ++j) {
+                color = ExponentColour(ReferenceExponent(f, ColumnRate(f, spans, j), rY, control.Stop), color,
+                                       f.BaseColor);
+                row[static_cast<std::size_t>(j)] = color;
+            }
+        } catch (const DrawingStopped&) {
+            if (armedBefore)
+                fp::ArmInvalidTrap();
+            throw;
+        } catch (...) {
+            plot();
+            throw;
         }
+        plot();
+        if (control.RowDone)
+            control.RowDone(i);
         if (control.Progress)
             control.Progress(i + 1, f.Height);
     }

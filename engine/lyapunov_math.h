@@ -7,6 +7,7 @@
 // the exponent lambda = mean of log2 |r (1 - 2x)| over the exponent steps
 // gives the colour value trunc(ln |lambda|) * 10 + BaseColor. A lambda of 0
 // keeps the colour value of the pixel before it (BaseColor for the first).
+#include <atomic>
 #include <cstdint>
 
 #include "engine/fractal.h"
@@ -28,8 +29,9 @@ double RowRate(const TFractal& fractal, const LyapunovSpans& spans, std::int64_t
 double ColumnRate(const TFractal& fractal, const LyapunovSpans& spans, std::int64_t j);
 
 // lambda of one pixel, the orbit and the sum exactly as defined: every step
-// in extended precision, narrowed to double where stored.
-double ReferenceExponent(const TFractal& fractal, double rX, double rY);
+// in extended precision, narrowed to double where stored. Every few thousand
+// steps the orbit looks at `stop` and throws DrawingStopped when it is set.
+double ReferenceExponent(const TFractal& fractal, double rX, double rY, const std::atomic<bool>* stop = nullptr);
 
 // The colour value after a pixel with exponent lambda: unchanged for 0,
 // otherwise trunc(ln |lambda|) * 10 + base in 32-bit arithmetic. A NaN

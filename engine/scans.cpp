@@ -87,6 +87,8 @@ void ReferenceScan(TFractal& f, const DrawControl& control, Point point)
         BetweenRows(control, k, g.Rows());
         for (std::int32_t column = 0; column < g.Columns(); ++column)
             point(f, g, k, column);
+        if (control.RowDone)
+            control.RowDone(g.PixelRow(k));
     }
     BetweenRows(control, g.Rows(), g.Rows());
 }

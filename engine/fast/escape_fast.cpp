@@ -7,14 +7,16 @@
 // once, each point the kernel cannot vouch for being computed by the
 // reference arithmetic on its own. Rows after the first point that raised an
 // error (or after the first row not done when a stop was asked) are then put
-// back as the prologue left them. Finally the last point plotted and the
-// failing point are drawn again by the reference arithmetic on the engine
-// itself, which leaves the engine's fields and pen, and raises the error,
-// exactly as the reference drawing would.
+// back as the prologue left them, so a row is told as done only once every
+// row before it in the scan is done without an error. Finally the last point
+// plotted and the failing point are drawn again by the reference arithmetic
+// on the engine itself, which leaves the engine's fields and pen, and raises
+// the error, exactly as the reference drawing would.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -57,7 +59,7 @@ public:
     EscapeDrawing(TFractal& f, const DrawControl& control, bool julia, const EscapeTimeGrid& grid)
         : f_(f), control_(control), formula_(FormulaFor(f.FormulaIndex)), julia_(julia), grid_(grid),
           columns_(grid.Columns()), rows_(grid.Rows()), limits_(EscapeLimitsFor(f.EscapeBound)),
-          failure_(INT64_MAX)
+          failure_(INT64_MAX), finished_(static_cast<std::size_t>(grid.Rows()), 0)
     {
         columnValues_.resize(static_cast<std::size_t>(columns_) + EscapeRowPadding);
         for (std::int32_t c = 0; c < columns_; ++c)
@@ -124,6 +126,21 @@ private:
                 return;
             }
             f_.Canvas->SetPixel(c, py, colour);
+        }
+        Finished(k);
+    }
+
+    // Tells the rows finished from the first one of the scan, in scan order:
+    // only they are sure to stay as drawn.
+    void Finished(std::int32_t k)
+    {
+        if (!control_.RowDone)
+            return;
+        const std::lock_guard lock(reportLock_);
+        finished_[static_cast<std::size_t>(k)] = 1;
+        while (reported_ < rows_ && finished_[static_cast<std::size_t>(reported_)]) {
+            control_.RowDone(grid_.PixelRow(reported_));
+            ++reported_;
         }
     }
 
@@ -243,6 +260,10 @@ private:
     std::vector<TColor> keptColumn_; // by pixel row
     std::vector<TColor> keptRow_;    // by column
     std::atomic<std::int64_t> failure_;
+
+    std::mutex reportLock_;
+    std::vector<std::uint8_t> finished_; // scan rows plotted whole without an error
+    std::int32_t reported_ = 0;          // the first scan row not told as done
 };
 
 bool NeedsReference(const TFractal& f, bool julia)

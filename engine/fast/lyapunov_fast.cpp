@@ -2,14 +2,18 @@
 //
 // Rows are computed on every core, a few pixels interleaved at a time, into
 // a buffer of truncated logarithms (or "keep the colour before" for a zero
-// exponent). The buffer is then plotted in scan order, carrying the colour
-// value from pixel to pixel as the reference does, up to the first pixel
-// whose orbit overflows; that pixel is computed again on the engine itself
-// to raise the reference's error. The trap state left behind is the
-// reference's: disarmed once a pixel with a non-zero exponent was plotted.
+// exponent). The buffer is plotted in scan order, carrying the colour value
+// from pixel to pixel as the reference does: while the rows are computed,
+// each time the run of finished rows from the top grows, and at the end up
+// to the first pixel whose orbit overflows; that pixel is computed again on
+// the engine itself to raise the reference's error. A stop request cuts the
+// orbits short; the rows finished before the first unfinished one stay. The
+// trap state left behind is the reference's: disarmed once a pixel with a
+// non-zero exponent was plotted.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 #include "engine/draw.h"
@@ -30,7 +34,8 @@ class LyapunovDrawing {
 public:
     LyapunovDrawing(TFractal& f, const DrawControl& control)
         : f_(f), control_(control), spans_(ComputeSpans(f)),
-          truncated_(static_cast<std::size_t>(f.Width) * static_cast<std::size_t>(f.Height)), failure_(INT64_MAX)
+          truncated_(static_cast<std::size_t>(f.Width) * static_cast<std::size_t>(f.Height)), failure_(INT64_MAX),
+          finished_(static_cast<std::size_t>(f.Height), 0), colour_(f.BaseColor)
     {
         columnRates_.resize(static_cast<std::size_t>(f.Width));
         for (std::int32_t j = 0; j < f.Width; ++j)
@@ -41,17 +46,26 @@ public:
     {
         const bool armed = fp::InvalidTrapArmed();
         RowPool pool;
-        pool.Run(f_.Height, control_.Threads, control_, [this, &pool](std::int32_t i) { Row(pool, i); });
+        try {
+            pool.Run(f_.Height, control_.Threads, control_, [this, &pool](std::int32_t i) { Row(pool, i); });
+        } catch (const DrawingStopped&) {
+            // The rows cut short are not done; the ones before them are.
+        }
 
         std::int32_t doneRows = 0;
         while (doneRows < f_.Height && pool.Done(doneRows))
             ++doneRows;
         const std::int64_t failure = failure_.load();
         const std::int64_t limit = std::min(failure, std::int64_t{doneRows} * f_.Width);
-        const bool truncated = Plot(limit);
+        {
+            const std::lock_guard lock(plotLock_);
+            Plot(limit);
+            if (plotted_ > 0)
+                f_.Canvas->Pen.Color = colour_;
+        }
         // The calling thread may have truncated on its own while it worked;
         // the trap ends as the reference leaves it.
-        if (armed && !truncated)
+        if (armed && !truncatedAny_)
             fp::ArmInvalidTrap();
         else
             fp::DisarmInvalidTrap();
@@ -67,12 +81,14 @@ public:
 private:
     void Row(RowPool& pool, std::int32_t i)
     {
-        const OrbitJob job{f_.InitialX, RowRate(f_, spans_, i), f_.WarmupIterations, f_.ExponentIterations};
+        const OrbitJob job{f_.InitialX, RowRate(f_, spans_, i), f_.WarmupIterations, f_.ExponentIterations,
+                           control_.Stop};
         const std::int64_t first = std::int64_t{i} * f_.Width;
         OrbitResult results[OrbitLanes];
         for (std::int32_t j = 0; j < f_.Width; j += OrbitLanes) {
             const int count = std::min<std::int32_t>(OrbitLanes, f_.Width - j);
-            ComputeOrbits(job, &columnRates_[static_cast<std::size_t>(j)], count, results);
+            if (!ComputeOrbits(job, &columnRates_[static_cast<std::size_t>(j)], count, results))
+                throw DrawingStopped();
             for (int l = 0; l < count; ++l) {
                 const std::int32_t t = results[l].NeedsReference ? ReferenceTruncation(job.RowRate, j + l)
                                                                  : results[l].Truncated;
@@ -84,6 +100,22 @@ private:
                 }
             }
         }
+        Finished(i);
+    }
+
+    // Plots the rows finished from the top so far, in scan order, and tells
+    // each one as done. A row that fails is never finished, so nothing after
+    // it is plotted here.
+    void Finished(std::int32_t i)
+    {
+        const std::lock_guard lock(plotLock_);
+        finished_[static_cast<std::size_t>(i)] = 1;
+        while (nextRow_ < f_.Height && finished_[static_cast<std::size_t>(nextRow_)]) {
+            Plot(std::int64_t{nextRow_ + 1} * f_.Width);
+            if (control_.RowDone)
+                control_.RowDone(nextRow_);
+            ++nextRow_;
+        }
     }
 
     // trunc(ln |lambda|) by the reference arithmetic, KeepColour for a zero
@@ -92,7 +124,7 @@ private:
     {
         double lambda;
         try {
-            lambda = ReferenceExponent(f_, columnRates_[static_cast<std::size_t>(j)], rY);
+            lambda = ReferenceExponent(f_, columnRates_[static_cast<std::size_t>(j)], rY, control_.Stop);
         } catch (const FloatError&) {
             return Overflowed;
         }
@@ -108,23 +140,19 @@ private:
         }
     }
 
-    // Plots pixels [0, limit) in scan order; true when one of them truncated
-    // (had a non-zero exponent).
-    bool Plot(std::int64_t limit)
+    // Plots the pixels from the last one plotted up to `limit` (excluded), in
+    // scan order, carrying the colour value; under plotLock_.
+    void Plot(std::int64_t limit)
     {
-        TColor colour = f_.BaseColor;
-        bool truncated = false;
-        for (std::int64_t p = 0; p < limit; ++p) {
-            const std::int32_t t = truncated_[static_cast<std::size_t>(p)];
+        for (; plotted_ < limit; ++plotted_) {
+            const std::int32_t t = truncated_[static_cast<std::size_t>(plotted_)];
             if (t != KeepColour) {
-                colour = Add32(Mul32(t, 10), f_.BaseColor);
-                truncated = true;
+                colour_ = Add32(Mul32(t, 10), f_.BaseColor);
+                truncatedAny_ = true;
             }
-            f_.Canvas->Pen.Color = colour;
-            f_.Canvas->SetPixel(static_cast<std::int32_t>(p % f_.Width), static_cast<std::int32_t>(p / f_.Width),
-                                colour);
+            f_.Canvas->SetPixel(static_cast<std::int32_t>(plotted_ % f_.Width),
+                                static_cast<std::int32_t>(plotted_ / f_.Width), colour_);
         }
-        return truncated;
     }
 
     // The failing pixel raises its error on this thread; should it not, the
@@ -149,6 +177,14 @@ private:
     std::vector<double> columnRates_;
     std::vector<std::int32_t> truncated_;
     std::atomic<std::int64_t> failure_;
+
+    // The plotting in scan order, shared by the threads that finish rows.
+    std::mutex plotLock_;
+    std::vector<std::uint8_t> finished_; // rows computed whole, without an overflow
+    std::int32_t nextRow_ = 0;           // the first row not plotted whole
+    std::int64_t plotted_ = 0;           // pixels plotted
+    TColor colour_;                      // the colour value carried along the scan
+    bool truncatedAny_ = false;          // a plotted pixel had a non-zero exponent
 };
 
 bool NeedsReference(const TFractal& f)

@@ -187,8 +187,9 @@ void Exponent(double (&x)[K], const Rates& r, std::int64_t steps, Slopes& slopes
     slopes.Normalise();
 }
 
-void ExtendedOrbits(const OrbitJob& job, const double* columnRates, int count, OrbitResult* results)
+bool ExtendedOrbits(const OrbitJob& job, const double* columnRates, int count, OrbitResult* results)
 {
+    const auto stopped = [&] { return job.Stop != nullptr && job.Stop->load(std::memory_order_relaxed); };
     Rates rates;
     double x[K];
     for (int l = 0; l < K; ++l) {
@@ -201,11 +202,15 @@ void ExtendedOrbits(const OrbitJob& job, const double* columnRates, int count, O
     constexpr std::int64_t Block = 100;
     bool diverged = false;
     for (std::int64_t done = 0; done < job.Warmup && !diverged; done += Block) {
+        if (stopped())
+            return false;
         Warmup(x, rates, std::min<std::int64_t>(Block, job.Warmup - done));
         diverged = Diverged(x, count);
     }
     Slopes slopes;
     for (std::int64_t done = 0; done < job.Exponent && !diverged; done += Block) {
+        if (stopped())
+            return false;
         Exponent(x, rates, std::min<std::int64_t>(Block, job.Exponent - done), slopes);
         diverged = Diverged(x, count);
     }
@@ -220,9 +225,10 @@ void ExtendedOrbits(const OrbitJob& job, const double* columnRates, int count, O
         const double sum = slopes.Log2(l);
         results[l] = Classify(sum, job.Exponent * slopes.LargestLog2(l), job.Exponent);
     }
+    return true;
 }
 
-using VectorOrbits = void (*)(const OrbitJob&, const double*, int, OrbitSlopes*);
+using VectorOrbits = bool (*)(const OrbitJob&, const double*, int, OrbitSlopes*);
 
 VectorOrbits ChooseVectorOrbits()
 {
@@ -246,11 +252,12 @@ double Log2(const OrbitSlopes& s)
 
 } // namespace
 
-void ComputeOrbits(const OrbitJob& job, const double* columnRates, int count, OrbitResult* results)
+bool ComputeOrbits(const OrbitJob& job, const double* columnRates, int count, OrbitResult* results)
 {
     if (const VectorOrbits orbits = ChooseVectorOrbits()) {
         OrbitSlopes slopes[OrbitLanes];
-        orbits(job, columnRates, count, slopes);
+        if (!orbits(job, columnRates, count, slopes))
+            return false;
         for (int l = 0; l < count; ++l) {
             const OrbitSlopes& s = slopes[l];
             if (s.Diverged) {
@@ -260,8 +267,10 @@ void ComputeOrbits(const OrbitJob& job, const double* columnRates, int count, Or
             const double largest = std::max(std::log2(s.Largest), -std::log2(s.Smallest));
             results[l] = Classify(Log2(s), job.Exponent * largest, job.Exponent);
         }
-        return;
+        return true;
     }
     for (int first = 0; first < count; first += K)
-        ExtendedOrbits(job, columnRates + first, std::min(K, count - first), results + first);
+        if (!ExtendedOrbits(job, columnRates + first, std::min(K, count - first), results + first))
+            return false;
+    return true;
 }

@@ -16,6 +16,7 @@
 // delta = E / N + 2^-49 |lambda| of ours. Where that interval holds 0 or a
 // colour boundary (|lambda| = e^k, where the truncation of ln |lambda|
 // changes), the pixel is recomputed the reference way.
+#include <atomic>
 #include <cstdint>
 
 struct OrbitResult {
@@ -32,10 +33,13 @@ struct OrbitJob {
     double RowRate; // rY
     std::int32_t Warmup;
     std::int32_t Exponent; // N > 0
+    // Looked at between blocks of steps while the orbits run.
+    const std::atomic<bool>* Stop = nullptr;
 };
 
 // Computes `count` pixels (at most OrbitLanes) of one row from their column
 // rates: in vectors of doubles where the processor has FMA
 // (lyapunov_orbit_vector.h), otherwise in extended precision eight at a time.
+// False, with no result, when the stop request came first.
 constexpr int OrbitLanes = 32;
-void ComputeOrbits(const OrbitJob& job, const double* columnRates, int count, OrbitResult* results);
+bool ComputeOrbits(const OrbitJob& job, const double* columnRates, int count, OrbitResult* results);

@@ -31,6 +31,7 @@ struct OrbitSlopes {
     bool Diverged;         // the orbit left [0, 1] far enough to overflow
 };
 
-// `count` pixels (at most OrbitLanes) of one row, from their column rates.
-void OrbitSlopesAvx512(const OrbitJob& job, const double* columnRates, int count, OrbitSlopes* out);
-void OrbitSlopesAvx2(const OrbitJob& job, const double* columnRates, int count, OrbitSlopes* out);
+// `count` pixels (at most OrbitLanes) of one row, from their column rates;
+// false, with no result, when the job's stop request came first.
+bool OrbitSlopesAvx512(const OrbitJob& job, const double* columnRates, int count, OrbitSlopes* out);
+bool OrbitSlopesAvx2(const OrbitJob& job, const double* columnRates, int count, OrbitSlopes* out);

@@ -189,8 +189,9 @@ struct Orbit {
 
 } // namespace
 
-void ORBIT_SLOPES_NAME(const OrbitJob& job, const double* columnRates, int count, OrbitSlopes* out)
+bool ORBIT_SLOPES_NAME(const OrbitJob& job, const double* columnRates, int count, OrbitSlopes* out)
 {
+    const auto stopped = [&job] { return job.Stop != nullptr && job.Stop->load(std::memory_order_relaxed); };
     Orbit o;
     o.ry = Broadcast(job.RowRate);
     for (int v = 0; v < Vectors; ++v)
@@ -209,10 +210,14 @@ void ORBIT_SLOPES_NAME(const OrbitJob& job, const double* columnRates, int count
     };
     bool stop = false;
     for (std::int64_t done = 0; done < job.Warmup && !stop; done += Block) {
+        if (stopped())
+            return false;
         o.Run<false>(job.Warmup - done < Block ? job.Warmup - done : Block);
         stop = anyDiverged();
     }
     for (std::int64_t done = 0; done < job.Exponent && !stop; done += Block) {
+        if (stopped())
+            return false;
         o.Run<true>(job.Exponent - done < Block ? job.Exponent - done : Block);
         stop = anyDiverged();
     }
@@ -222,4 +227,5 @@ void ORBIT_SLOPES_NAME(const OrbitJob& job, const double* columnRates, int count
         out[lane] = {s.product[l], static_cast<std::int64_t>(s.exponent[l]), s.smallest[l], s.largest[l],
                      stop};
     }
+    return true;
 }

@@ -3,6 +3,8 @@
 // back is that of the orbit as defined, to the bit.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <ostream>
@@ -16,7 +18,7 @@ namespace {
 
 struct Orbits {
     const char* name;
-    void (*run)(const OrbitJob&, const double*, int, OrbitSlopes*);
+    bool (*run)(const OrbitJob&, const double*, int, OrbitSlopes*);
     bool supported;
 };
 
@@ -83,6 +85,19 @@ TEST_P(EachVectorOrbit, SeesOrbitsOnTheirWayToAnOverflow)
     GetParam().run(job, rates.data(), 5, out.data());
     for (int lane = 0; lane < 5; ++lane)
         EXPECT_TRUE(out[static_cast<std::size_t>(lane)].Diverged);
+}
+
+TEST_P(EachVectorOrbit, LooksForTheStopAsItRuns)
+{
+    if (!GetParam().supported)
+        GTEST_SKIP() << "not on this processor";
+    std::vector<double> rates(OrbitLanes, 3.5);
+    std::atomic<bool> stop{true};
+    std::vector<OrbitSlopes> out(OrbitLanes);
+    // 2^31 steps of each kind: only a look at the stop inside the loops ends it.
+    EXPECT_FALSE(GetParam().run({0.5, 3.45, INT32_MAX, INT32_MAX, &stop}, rates.data(), OrbitLanes, out.data()));
+    stop = false;
+    EXPECT_TRUE(GetParam().run({0.5, 3.45, 10, 20, &stop}, rates.data(), OrbitLanes, out.data()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Orbits, EachVectorOrbit, testing::ValuesIn(AllOrbits()),
