@@ -8,9 +8,11 @@
 // fields read before it keep their new values and the later ones are not
 // stored.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/fractal.h"
+#include "engine/view.h"
 
 struct EscapeTimeTexts {
     std::string Zoom;    // "Zoom"
@@ -55,3 +57,15 @@ void StoreLyapunovCounts(TFractal& fractal, const LyapunovCountTexts& texts);
 // Reads and stores, in order: InitialX, BaseX, BaseY, StretchX, StretchY.
 // No range check here: DrawLyapunov applies it.
 void StoreLyapunovRates(TFractal& fractal, const LyapunovRateTexts& texts);
+
+// The texts that the functions above read back to exactly the fields of a
+// view: what the dialog offers for a view that it did not store itself. The
+// real and imaginary texts give C (what the Julia drawing uses), the bound
+// text the squared bound.
+EscapeTimeTexts TextsOf(const EscapeTimeParameters& view);
+LyapunovCountTexts CountTextsOf(const LyapunovParameters& view);
+LyapunovRateTexts RateTextsOf(const LyapunovParameters& view);
+
+// A bound b whose square SquaredBound stores as `squared` (the smallest
+// when b * b does not wrap); nothing for a value that no bound gives.
+std::optional<std::int32_t> BoundFor(std::int32_t squared);

@@ -68,6 +68,12 @@ std::optional<PlanePoint> EscapeTimeGrid::PointAt(std::int64_t px, std::int64_t 
     return PlanePoint{*re, *im};
 }
 
+EscapeTimeGrid::ExactPoint EscapeTimeGrid::ExactPointAt(std::int64_t px, std::int64_t py) const
+{
+    return {static_cast<double>(static_cast<Extended>(std::int64_t{OffsetX} - hw + px) / Zoom),
+            static_cast<double>(static_cast<Extended>(std::int64_t{OffsetY} - hh + py) / Zoom)};
+}
+
 PixelPosition EscapeTimeGrid::NearestPixel(double re, double im) const
 {
     const std::int64_t x = NearestInteger(static_cast<Extended>(re) * Zoom);
@@ -88,7 +94,7 @@ std::optional<EscapeTimeFrame> FrameShowing(double re0, double im0, double re1, 
     const double spanRe = std::fabs(re1 - re0), spanIm = std::fabs(im1 - im0);
     if (width <= 0 || height <= 0 || !(spanRe > 0) || !(spanIm > 0) || !std::isfinite(spanRe + spanIm))
         return std::nullopt;
-    const double exact = std::min(width / spanRe, height / spanIm);
+    const double exact = std::min(2 * (width / 2) / spanRe, 2 * (height / 2) / spanIm);
     if (!(exact <= std::numeric_limits<float>::max()))
         return std::nullopt;
     // Round toward zero, so that the whole rectangle stays in the picture.
@@ -102,6 +108,21 @@ std::optional<EscapeTimeFrame> FrameShowing(double re0, double im0, double re1, 
     const std::int64_t offsetX = NearestInteger(static_cast<Extended>((re0 + re1) / 2) * zoom);
     const std::int64_t offsetY = NearestInteger(static_cast<Extended>((im0 + im1) / 2) * zoom);
     if (!OffsetRangeFor(width / 2).Contains(offsetX) || !OffsetRangeFor(height / 2).Contains(offsetY))
+        return std::nullopt;
+    return EscapeTimeFrame{zoom, static_cast<std::int32_t>(offsetX), static_cast<std::int32_t>(offsetY)};
+}
+
+std::optional<EscapeTimeFrame> FrameZoomedAbout(const EscapeTimeGrid& grid, std::int64_t px, std::int64_t py,
+                                                double factor)
+{
+    const auto zoom = static_cast<float>(static_cast<Extended>(grid.Zoom) * factor);
+    if (!std::isfinite(zoom) || zoom == 0)
+        return std::nullopt;
+    const Extended ratio = static_cast<Extended>(zoom) / grid.Zoom;
+    const std::int64_t x = std::int64_t{grid.OffsetX} - grid.hw + px, y = std::int64_t{grid.OffsetY} - grid.hh + py;
+    const std::int64_t offsetX = NearestInteger(x * ratio) - (px - grid.hw);
+    const std::int64_t offsetY = NearestInteger(y * ratio) - (py - grid.hh);
+    if (!OffsetRangeFor(grid.hw).Contains(offsetX) || !OffsetRangeFor(grid.hh).Contains(offsetY))
         return std::nullopt;
     return EscapeTimeFrame{zoom, static_cast<std::int32_t>(offsetX), static_cast<std::int32_t>(offsetY)};
 }

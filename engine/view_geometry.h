@@ -65,6 +65,14 @@ struct EscapeTimeGrid {
     // The number pixel (px, py) is drawn from (any pixel, also outside the
     // area); nothing where a part overflows a float.
     std::optional<PlanePoint> PointAt(std::int64_t px, std::int64_t py) const;
+    // The grid point of pixel (px, py) divided by the zoom in double, before
+    // the drawing rounds it to a float: where a rectangle of pixels lies, to
+    // well within a pixel at any depth.
+    struct ExactPoint {
+        double Re = 0;
+        double Im = 0;
+    };
+    ExactPoint ExactPointAt(std::int64_t px, std::int64_t py) const;
     // The pixel whose grid point is nearest to (re, im).
     PixelPosition NearestPixel(double re, double im) const;
     // Whether every two neighbouring pixels of the area show different
@@ -82,10 +90,18 @@ struct EscapeTimeFrame {
 // The frame whose width x height picture shows all of the rectangle from
 // (re0, im0) to (re1, im1), centred on it, with the zoom stored as a float
 // and the offsets rounded to the nearest grid point; `flipped` keeps a
-// negative zoom's half turn. Nothing when the rectangle is empty or the
-// zoom or offsets are beyond what the drawings accept.
+// negative zoom's half turn. The picture's grid spans 2 (width / 2) by
+// 2 (height / 2) steps. Nothing when the rectangle is empty or the zoom or
+// offsets are beyond what the drawings accept.
 std::optional<EscapeTimeFrame> FrameShowing(double re0, double im0, double re1, double im1, std::int32_t width,
                                             std::int32_t height, bool flipped = false);
+
+// The frame whose zoom is the grid's times `factor` (stored as a float) and
+// where pixel (px, py) shows the grid point nearest to the number it shows
+// now, worked out on the grid's integers. Nothing when the zoom overflows a
+// float or becomes 0, or the offsets leave the range the drawings accept.
+std::optional<EscapeTimeFrame> FrameZoomedAbout(const EscapeTimeGrid& grid, std::int64_t px, std::int64_t py,
+                                                double factor);
 
 struct RatePair {
     double X = 0; // column rate
