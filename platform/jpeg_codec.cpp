@@ -70,13 +70,15 @@ void InitErrors(ErrorManager& error)
 // Called by libjpeg between pieces of work. While a multi-scan file is read
 // (in jpeg_start_decompress, one call per row of blocks of each scan) it
 // counts the work and stops at the first scan beyond the limit or when the
-// work passes its budget.
+// work passes its budget. It also tells the caller how far the decoding
+// has gone.
 struct WorkMonitor {
     jpeg_progress_mgr pub; // first, so that libjpeg's progress pointer is ours too
     int maxScans;
     bool counting;         // while the scans are read, not while rows are output
     std::int64_t work;
     std::int64_t budget;
+    const JpegProgress* progress; // may be null
 };
 
 // The blocks of one row of blocks of the current scan, plus the restart
@@ -105,6 +107,16 @@ std::int64_t RowWork(const jpeg_decompress_struct& cinfo)
     std::longjmp(error->jump, 1);
 }
 
+void ReportProgress(const WorkMonitor& monitor)
+{
+    if (monitor.progress == nullptr || !*monitor.progress)
+        return;
+    const jpeg_progress_mgr& p = monitor.pub;
+    const double pass = p.pass_limit > 0 ? static_cast<double>(p.pass_counter) / static_cast<double>(p.pass_limit) : 0;
+    const double done = (p.completed_passes + std::min(pass, 1.0)) / std::max(p.total_passes, 1);
+    (*monitor.progress)(static_cast<std::int64_t>(std::min(done, 1.0) * 1000), 1000);
+}
+
 extern "C" void CountWork(j_common_ptr cinfo)
 {
     if (!cinfo->is_decompressor)
@@ -113,6 +125,7 @@ extern "C" void CountWork(j_common_ptr cinfo)
     const auto& d = *reinterpret_cast<j_decompress_ptr>(cinfo);
     if (d.input_scan_number > monitor->maxScans)
         Stop(cinfo, Outcome::TooManyScans);
+    ReportProgress(*monitor);
     if (!monitor->counting)
         return;
     monitor->work += RowWork(d);
@@ -428,9 +441,11 @@ bool IsJpegExtension(std::string_view extension)
 
 } // namespace
 
-void DecodeJpeg(std::span<const std::uint8_t> data, TBitmap& bitmap, const JpegLimits& limits)
+void DecodeJpeg(std::span<const std::uint8_t> data, TBitmap& bitmap, const JpegLimits& limits,
+                const JpegProgress& progress)
 {
     Decoder decoder{};
+    decoder.monitor.progress = &progress;
     InitErrors(decoder.error);
     decoder.cinfo.err = &decoder.error.pub;
     DecoderGuard guard(decoder);
@@ -452,9 +467,9 @@ void DecodeJpeg(std::span<const std::uint8_t> data, TBitmap& bitmap, const JpegL
     bitmap.Assign(width, height, std::move(pixels));
 }
 
-void LoadJpegFile(const std::string& path, TBitmap& bitmap, const JpegLimits& limits)
+void LoadJpegFile(const std::string& path, TBitmap& bitmap, const JpegLimits& limits, const JpegProgress& progress)
 {
-    DecodeJpeg(ReadWholeFile(path, limits.MaxFileBytes), bitmap, limits);
+    DecodeJpeg(ReadWholeFile(path, limits.MaxFileBytes), bitmap, limits, progress);
 }
 
 std::vector<std::uint8_t> EncodeJpeg(const TBitmap& bitmap)

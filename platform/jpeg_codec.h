@@ -21,6 +21,7 @@
 // error manager, never by an exception through its C frames.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -78,14 +79,20 @@ struct JpegLimits {
     std::int64_t MinWork = 8'000'000;
 };
 
+// Told how far a decoding has gone, in thousandths (done of total), as
+// libjpeg works through the picture's passes; it must not throw.
+using JpegProgress = std::function<void(std::int64_t done, std::int64_t total)>;
+
 // Reads the JPEG file at `path` (UTF-8) into `bitmap`, which takes its size.
 // FileOpenError when the file cannot be opened or read, is not a regular
 // file or is longer than MaxFileBytes.
-void LoadJpegFile(const std::string& path, TBitmap& bitmap, const JpegLimits& limits = {});
+void LoadJpegFile(const std::string& path, TBitmap& bitmap, const JpegLimits& limits = {},
+                  const JpegProgress& progress = {});
 
 // Decodes JPEG data held in memory into `bitmap`; LoadJpegFile's rules, the
 // data's size standing for the file's.
-void DecodeJpeg(std::span<const std::uint8_t> data, TBitmap& bitmap, const JpegLimits& limits = {});
+void DecodeJpeg(std::span<const std::uint8_t> data, TBitmap& bitmap, const JpegLimits& limits = {},
+                const JpegProgress& progress = {});
 
 // The JPEG encoding of the whole bitmap. An empty bitmap, or one wider or
 // higher than JPEG allows (65500 pixels), gives a JpegError.

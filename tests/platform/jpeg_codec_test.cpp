@@ -327,6 +327,23 @@ TEST(JpegCodec, EncodesBaselineThreeComponentsAtQuality90)
     EXPECT_EQ(markers.back(), 0xD9);
 }
 
+TEST(JpegCodec, DecodingTellsHowFarItHasGone)
+{
+    for (const bool progressive : {false, true}) {
+        std::vector<std::int64_t> told;
+        TBitmap bitmap;
+        DecodeJpeg(Gradient(progressive), bitmap, {}, [&](std::int64_t done, std::int64_t total) {
+            EXPECT_EQ(total, 1000);
+            told.push_back(done);
+        });
+        ASSERT_FALSE(told.empty()) << progressive;
+        EXPECT_TRUE(std::is_sorted(told.begin(), told.end())) << progressive;
+        EXPECT_GE(told.front(), 0);
+        EXPECT_LE(told.back(), 1000);
+        EXPECT_GT(told.back(), 900) << progressive; // the last row comes just before the end
+    }
+}
+
 TEST(JpegCodec, FileNameRules)
 {
     struct Case {
