@@ -1,9 +1,11 @@
 #include "ui/main_window.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QScreen>
 #include <new>
 
@@ -19,8 +21,11 @@
 #include "ui/application.h"
 #include "ui/credits.h"
 #include "ui/dialog_form.h"
+#include "ui/drawing_runner.h"
 #include "ui/information.h"
 #include "ui/picture_dialogs.h"
+#include "ui/status_line.h"
+#include "ui/view_navigator.h"
 #include "ui/window_canvas.h"
 
 TBackGround::TBackGround()
@@ -35,6 +40,15 @@ TBackGround::TBackGround()
 
     Canvas = new TWindowCanvas(this);
     setCentralWidget(Canvas);
+    Status = new TStatusLine(this);
+    setStatusBar(Status);
+    Runner = new TDrawingRunner(this);
+    Runner->ShowRows = [this](const std::vector<TDrawingRunner::FinishedRow>& rows) {
+        for (const auto& row : rows)
+            Canvas->DrawRow(row.Y, row.Pixels.data(), static_cast<int>(row.Pixels.size()));
+    };
+    Runner->ShowProgress = [this](std::int64_t done, std::int64_t total) { Status->ShowProgress(done, total); };
+    Navigator = new TViewNavigator(Canvas);
     CreateMenu();
 
     ShowModal = [](QDialog& dialog) { return dialog.exec(); };
@@ -43,9 +57,11 @@ TBackGround::TBackGround()
     ShowErrorBox = [this](const QString& caption, const QString& text) { ShowStandardErrorBox(this, caption, text); };
 
     RunCommand([this] { FormCreate(); });
+    SetUpSteering();
 }
 
-TBackGround::~TBackGround() = default;
+// Nothing may draw into the engine or the image once they are gone.
+TBackGround::~TBackGround() { Runner->Abandon(); }
 
 void TBackGround::FormCreate()
 {
@@ -83,6 +99,8 @@ void TBackGround::CreateMenu()
     item(fractal, "DoMandelbrot", QStringLiteral("Mandelbrot"), &TBackGround::DoMandelbrotClick);
     item(fractal, "DoLyapounov", QStringLiteral("Lyapounov"), &TBackGround::DoLyapounovClick);
 
+    CreateViewMenu();
+
     QMenu* parameters = menu("Parameters", QStringLiteral("Paramètres"));
     item(parameters, "Formula", QStringLiteral("Formule Couleur"), &TBackGround::FormulaClick);
     item(parameters, "InitLyapounov", QStringLiteral("Extra Lyapounov"), &TBackGround::InitLyapounovClick);
@@ -90,6 +108,75 @@ void TBackGround::CreateMenu()
     QMenu* help = menu("InformationMenuITem", QStringLiteral("Aide"));
     item(help, "HelpMenuItem", QStringLiteral("Information Algorithmes"), &TBackGround::HelpMenuItemClick);
     item(help, "AboutMenuItem", QStringLiteral("A propos de Ondulix"), &TBackGround::AboutMenuItemClick);
+
+    // While a drawing runs, what would touch the engine or the picture waits.
+    for (const char* name : {"Load", "Save", "Clear", "Refresh", "DoJulia", "DoMandelbrot", "DoLyapounov", "Formula",
+                             "InitLyapounov"})
+        busyDisabled_.append(findChild<QAction*>(QString::fromLatin1(name)));
+}
+
+// The Vue menu, after Fractale, and the arrow keys, which act on the window
+// without a menu item.
+void TBackGround::CreateViewMenu()
+{
+    QMenu* view = menuBar()->addMenu(QStringLiteral("Vue"));
+    view->setObjectName(QStringLiteral("ViewMenu"));
+    const auto item = [this](QWidget* where, const char* name, const QString& caption, QList<QKeySequence> keys,
+                             const std::function<void()>& handler) {
+        auto* action = new QAction(caption, where);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcuts(keys);
+        where->addAction(action);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    item(view, "PreviousView", QStringLiteral("Vue précédente"), {Qt::ALT | Qt::Key_Left, Qt::CTRL | Qt::Key_Z},
+         [this] { PreviousViewClick(); });
+    item(view, "NextView", QStringLiteral("Vue suivante"),
+         {Qt::ALT | Qt::Key_Right, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}, [this] { NextViewClick(); });
+    view->addSeparator()->setObjectName(QStringLiteral("N3"));
+    item(view, "ZoomIn", QStringLiteral("Zoom avant"), {Qt::Key_Plus, Qt::KeypadModifier | Qt::Key_Plus},
+         [this] { ZoomInClick(); });
+    item(view, "ZoomOut", QStringLiteral("Zoom arrière"), {Qt::Key_Minus, Qt::KeypadModifier | Qt::Key_Minus},
+         [this] { ZoomOutClick(); });
+    item(view, "RedrawView", QStringLiteral("Redessiner la vue"), {Qt::Key_F5}, [this] { RedrawViewClick(); });
+    view->addSeparator()->setObjectName(QStringLiteral("N4"));
+    stopAction_ = item(view, "StopDrawing", QStringLiteral("Arrêter le dessin"), {Qt::Key_Escape},
+                       [this] { StopDrawingClick(); });
+    stopAction_->setEnabled(false);
+
+    // An arrow shows more of the plane on its side: the picture moves the
+    // other way, by a tenth of its size.
+    const struct {
+        const char* name;
+        const char* caption;
+        Qt::Key key;
+        int dx, dy;
+    } moves[] = {{"MoveLeft", "Vers la gauche", Qt::Key_Left, 1, 0},
+                 {"MoveRight", "Vers la droite", Qt::Key_Right, -1, 0},
+                 {"MoveUp", "Vers le haut", Qt::Key_Up, 0, 1},
+                 {"MoveDown", "Vers le bas", Qt::Key_Down, 0, -1}};
+    for (const auto& m : moves)
+        item(this, m.name, QString::fromUtf8(m.caption), {m.key}, [this, m] {
+            if (Fractal)
+                MoveClick(std::int64_t{m.dx} * (Fractal->Width / KeyMoveDivisor),
+                          std::int64_t{m.dy} * (Fractal->Height / KeyMoveDivisor));
+        });
+}
+
+void TBackGround::SetUpSteering()
+{
+    Steering.ShownView = [this] { return ShownView(); };
+    Steering.Drawing = [this] { return Drawing(); };
+    Steering.StopDrawing = [this] { Runner->RequestStop(); };
+    Steering.DrawView = [this](const View& view) { DrawSteeredView(view); };
+    Steering.Say = [this](const std::string& message) { Status->Say(QString::fromStdString(message)); };
+    Navigator->PictureSize = [this] { return Fractal ? QSize(Fractal->Width, Fractal->Height) : QSize(); };
+    Navigator->CanSteer = [this] { return viewShown_ && HasEngine(); };
+    Navigator->Steer = [this](const ViewStep& step) { Steering.Step(step, Fractal->Width, Fractal->Height); };
+    Navigator->Pointed = [this](std::optional<PixelPosition> at) {
+        Status->ShowPointer(at && LastView ? PointerText(*LastView, Fractal->Width, Fractal->Height, *at) : QString());
+    };
 }
 
 void TBackGround::ShowAtStart()
@@ -101,26 +188,93 @@ void TBackGround::ShowAtStart()
 
 void TBackGround::RunCommand(const std::function<void()>& command)
 {
-    QString message;
     try {
         command();
         return;
     } catch (const AppError& error) {
-        message = QString::fromUtf8(error.what());
+        ShowError(QString::fromUtf8(error.what()));
     } catch (const std::bad_alloc&) {
-        message = QStringLiteral("Mémoire insuffisante");
+        ShowError(QStringLiteral("Mémoire insuffisante"));
     } catch (const std::exception& error) {
-        message = QString::fromUtf8(error.what());
+        ShowError(QString::fromUtf8(error.what()));
     }
-    ShowErrorBox(ApplicationTitle(), ErrorBoxText(message));
-    fp::ArmInvalidTrap();
-    unsetCursor();
 }
 
+// An error ends the command where it arose.
+void TBackGround::ShowError(const QString& message)
+{
+    ShowErrorBox(ApplicationTitle(), ErrorBoxText(message));
+    fp::ArmInvalidTrap();
+    Canvas->unsetCursor();
+}
+
+// While a drawing runs, the window shows its rows as they come; the command
+// redraws the whole image when the drawing has ended.
 void TBackGround::RedrawImage()
 {
-    if (Bitmap)
+    if (Bitmap && !Drawing())
         Canvas->Draw(0, 0, *Bitmap);
+}
+
+bool TBackGround::Drawing() const { return Runner->Running(); }
+
+// The drawing step of a command: the view it draws is kept (and goes into
+// the history), the drawing runs in the background, and `then`, the
+// command's later steps, runs when it has ended.
+void TBackGround::DrawView(FractalKind kind, std::function<void()> then)
+{
+    LastView = CaptureView(*Fractal, kind);
+    Steering.Drawn(*LastView);
+    viewShown_ = true;
+    InBackground([fractal = Fractal.get(), kind](const DrawControl& control) { Draw(*fractal, kind, control); },
+                 Bitmap.get(), std::move(then));
+}
+
+void TBackGround::InBackground(std::function<void(const DrawControl&)> step, const TBitmap* rows,
+                               std::function<void()> then)
+{
+    SetBusy(true);
+    Runner->Start(std::move(step), rows, [this, then = std::move(then)](std::exception_ptr error) {
+        SetBusy(false);
+        Ended(error, then);
+        Steering.DrawingEnded();
+    });
+}
+
+// The end of a drawing step: an error ends the command there, as it would
+// have on the interface thread; a stop is no error, and the command goes on.
+void TBackGround::Ended(std::exception_ptr error, const std::function<void()>& then)
+{
+    RunCommand([&] {
+        try {
+            if (error)
+                std::rethrow_exception(error);
+        } catch (const DrawingStopped& stopped) {
+            // Stopped for a view that waits: that is no news.
+            if (!Steering.Waiting())
+                Status->Say(QString::fromUtf8(stopped.what()));
+        }
+        then();
+    });
+}
+
+void TBackGround::SetBusy(bool busy)
+{
+    for (QAction* action : busyDisabled_)
+        action->setEnabled(!busy);
+    stopAction_->setEnabled(busy);
+    if (busy)
+        Status->ShowProgress(0, 1);
+    else
+        Status->HideProgress();
+}
+
+void TBackGround::closeEvent(QCloseEvent* event)
+{
+    // The drawing under way stops; nothing of its command runs any more.
+    Runner->Abandon();
+    Steering.Cancel();
+    QMainWindow::closeEvent(event);
 }
 
 void TBackGround::LoadClick()
@@ -146,6 +300,8 @@ void TBackGround::RefreshClick()
 void TBackGround::QuitClick()
 {
     RunCommand([this] {
+        Runner->Abandon();
+        Steering.Cancel();
         Fractal.reset();
         Bitmap.reset();
         close();
@@ -193,26 +349,24 @@ void TBackGround::AboutMenuItemClick()
     });
 }
 
-// The drawing step of the drawing commands, with the view it draws kept.
-void TBackGround::DrawView(FractalKind kind)
-{
-    LastView = CaptureView(*Fractal, kind);
-    Draw(*Fractal, kind);
-}
-
 void TBackGround::EscapeTimeCommand(TSelectBox::Configuration configuration, FractalKind kind)
 {
     if (!HasEngine())
         return;
     SelectBox->Fractal = Fractal.get();
-    SelectBox->Configure(configuration);
-    if (ShowModal(*SelectBox) == mrOk) {
-        setCursor(Qt::WaitCursor);
-        StoreEscapeTimeTexts(*Fractal, SelectBox->EscapeTimeEntries());
-        DrawView(kind);
-        unsetCursor();
+    SelectBox->Configure(configuration, OfferedView());
+    if (ShowModal(*SelectBox) != mrOk) {
+        RedrawImage();
+        return;
     }
-    RedrawImage();
+    viewOffered_ = false;
+    Status->Say(QString());
+    Canvas->setCursor(Qt::WaitCursor);
+    StoreEscapeTimeTexts(*Fractal, SelectBox->EscapeTimeEntries());
+    DrawView(kind, [this] {
+        Canvas->unsetCursor();
+        RedrawImage();
+    });
 }
 
 void TBackGround::LyapounovCommand()
@@ -220,15 +374,23 @@ void TBackGround::LyapounovCommand()
     if (!HasEngine())
         return;
     SelectBox->Fractal = Fractal.get();
-    SelectBox->Configure(TSelectBox::Configuration::Lyapounov);
-    if (ShowModal(*SelectBox) == mrOk) {
-        setCursor(Qt::WaitCursor);
-        StoreLyapunovCounts(*Fractal, SelectBox->LyapunovCountEntries());
-        DrawView(FractalKind::Lyapunov);
-        unsetCursor();
+    SelectBox->Configure(TSelectBox::Configuration::Lyapounov, OfferedView());
+    const auto after = [this] {
+        RedrawImage();
+        SelectBox->ShowAgainAfterLyapounov();
+    };
+    if (ShowModal(*SelectBox) != mrOk) {
+        after();
+        return;
     }
-    RedrawImage();
-    SelectBox->ShowAgainAfterLyapounov();
+    viewOffered_ = false;
+    Status->Say(QString());
+    Canvas->setCursor(Qt::WaitCursor);
+    StoreLyapunovCounts(*Fractal, SelectBox->LyapunovCountEntries());
+    DrawView(FractalKind::Lyapunov, [this, after] {
+        Canvas->unsetCursor();
+        after();
+    });
 }
 
 void TBackGround::ExtraLyapounovCommand()
@@ -236,19 +398,89 @@ void TBackGround::ExtraLyapounovCommand()
     if (!HasEngine())
         return;
     SelectBox->Fractal = Fractal.get();
-    SelectBox->Configure(TSelectBox::Configuration::ExtraLyapounov);
+    SelectBox->Configure(TSelectBox::Configuration::ExtraLyapounov, OfferedView());
     const int result = ShowModal(*SelectBox);
     // The X offset field served for the starting value: take the texts, then
     // give the field its offset back for the next Julia or Mandelbrot drawing.
     const LyapunovRateTexts texts = SelectBox->LyapunovRateEntries();
     SelectBox->RestoreOffsetText();
     if (result == mrOk) {
-        setCursor(Qt::WaitCursor);
+        viewOffered_ = false;
+        Canvas->setCursor(Qt::WaitCursor);
         StoreLyapunovRates(*Fractal, texts);
-        unsetCursor();
+        Canvas->unsetCursor();
     }
     RedrawImage();
     SelectBox->ShowAgainAfterExtraLyapounov();
+}
+
+// The view that the mouse and the keys steer: the one drawn last, with the
+// base colour and the formula that the next drawing takes.
+std::optional<View> TBackGround::ShownView() const
+{
+    if (!LastView || !HasEngine())
+        return std::nullopt;
+    View view = *LastView;
+    view.BaseColor = Fractal->BaseColor;
+    if (IsEscapeTime(view.Kind))
+        view.EscapeTime.FormulaIndex = Fractal->FormulaIndex;
+    return view;
+}
+
+// After a step of the view, the dialog offers the view drawn.
+const View* TBackGround::OfferedView() const { return viewOffered_ && LastView ? &*LastView : nullptr; }
+
+// A view from a step or the history: stored in the engine as it is, the
+// colour dialog and the formula dialog following its colour and formula.
+void TBackGround::DrawSteeredView(const View& view)
+{
+    RunCommand([&] {
+        if (!HasEngine())
+            return;
+        ApplyView(*Fractal, view);
+        SelectBox->CurrentColor = Fractal->BaseColor;
+        const std::int8_t formula = Fractal->FormulaIndex;
+        if (IsEscapeTime(view.Kind) && formula >= 0 && formula < FormulaCount)
+            TestFormula->RadioButton[static_cast<std::size_t>(formula)]->setChecked(true);
+        viewOffered_ = true;
+        Canvas->setCursor(Qt::WaitCursor);
+        DrawView(view.Kind, [this] {
+            Canvas->unsetCursor();
+            RedrawImage();
+        });
+    });
+}
+
+void TBackGround::PreviousViewClick() { Steering.Back(); }
+
+void TBackGround::NextViewClick() { Steering.Forward(); }
+
+void TBackGround::RedrawViewClick() { Steering.Redraw(); }
+
+void TBackGround::StopDrawingClick()
+{
+    Steering.Cancel();
+    Runner->RequestStop();
+}
+
+void TBackGround::ZoomInClick()
+{
+    if (viewShown_ && HasEngine())
+        Steering.Step(ZoomStep{{Fractal->Width / 2, Fractal->Height / 2}, StepZoomFactor}, Fractal->Width,
+                      Fractal->Height);
+}
+
+void TBackGround::ZoomOutClick()
+{
+    if (viewShown_ && HasEngine())
+        Steering.Step(ZoomStep{{Fractal->Width / 2, Fractal->Height / 2}, 1 / StepZoomFactor}, Fractal->Width,
+                      Fractal->Height);
+}
+
+void TBackGround::MoveClick(std::int64_t dx, std::int64_t dy)
+{
+    if (viewShown_ && HasEngine())
+        Steering.Step(MoveStep{dx, dy}, Fractal->Width, Fractal->Height);
 }
 
 namespace {
@@ -267,29 +499,46 @@ std::string PictureFileName(const QString& confirmed)
 } // namespace
 
 // Charger and Sauvegarder: the file dialog, then, for a confirmed name, the
-// load or save; the image redraw in either case.
-void TBackGround::PictureCommand(const std::function<QString()>& dialog,
-                                 const std::function<void(const std::string& name)>& act)
+// load (in the background, with its progress) or the save; the image redraw
+// in either case.
+void TBackGround::PictureCommand(const std::function<QString()>& dialog, bool inBackground,
+                                 const std::function<void(const std::string& name, const DrawControl& control)>& act)
 {
     if (!HasEngine())
         return;
     const QString confirmed = dialog();
-    if (!confirmed.isEmpty()) {
-        setCursor(Qt::WaitCursor);
-        act(PictureFileName(confirmed));
-        unsetCursor();
+    if (confirmed.isEmpty()) {
+        RedrawImage();
+        return;
     }
-    RedrawImage();
+    Canvas->setCursor(Qt::WaitCursor);
+    const std::string name = PictureFileName(confirmed);
+    const auto then = [this] {
+        Canvas->unsetCursor();
+        RedrawImage();
+    };
+    if (!inBackground) {
+        act(name, DrawControl{});
+        then();
+        return;
+    }
+    Status->Say(QString());
+    viewShown_ = false; // a picture, not a view: the mouse has nothing to steer
+    InBackground([name, act](const DrawControl& control) { act(name, control); }, nullptr, then);
 }
 
 void TBackGround::LoadCommand()
 {
-    PictureCommand(OpenPictureDialog, [this](const std::string& name) { LoadJpegFile(name, *Bitmap); });
+    PictureCommand(OpenPictureDialog, true, [bitmap = Bitmap.get()](const std::string& name, const DrawControl& control) {
+        LoadJpegFile(name, *bitmap, {}, control.Progress);
+    });
 }
 
 void TBackGround::SaveCommand()
 {
-    PictureCommand(SavePictureDialog, [this](const std::string& name) { SaveJpegFile(name, *Bitmap); });
+    PictureCommand(SavePictureDialog, false, [this](const std::string& name, const DrawControl&) {
+        SaveJpegFile(name, *Bitmap);
+    });
 }
 
 void TBackGround::FormulaCommand()

@@ -13,22 +13,40 @@
 //
 // Charger replaces Bitmap by a JPEG picture, which keeps the picture's size
 // (the engine keeps its own area); Sauvegarder writes the whole Bitmap.
+//
+// The drawing step of a command (and the decoding of Charger) runs in the
+// background (ui/drawing_runner.h): the command's later steps run when it
+// ends, the window shows the rows as they are finished and a progress bar,
+// and meanwhile the commands that would touch the engine or the picture are
+// disabled. A stopped drawing is no error: the command goes on as after a
+// drawing, and the status bar says so. The Vue menu, the mouse
+// (ui/view_navigator.h) and the keys steer the view (ui/view_steering.h);
+// after such a step the drawing dialog offers the view drawn, so that OK
+// draws it again.
 #include <QMainWindow>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include <QList>
+#include <exception>
+
+#include "engine/draw_control.h"
 #include "engine/fractal.h"
 #include "engine/view.h"
 #include "platform/bitmap.h"
 #include "ui/options.h"
+#include "ui/view_steering.h"
 
 class QAction;
 class QDialog;
 class TAboutBox;
+class TDrawingRunner;
 class THelpBox;
+class TStatusLine;
 class TTestFormula;
+class TViewNavigator;
 class TWindowCanvas;
 
 class TBackGround : public QMainWindow {
@@ -53,10 +71,25 @@ public:
     void InitLyapounovClick();
     void HelpMenuItemClick();
     void AboutMenuItemClick();
+    // The Vue menu and the keys of the view.
+    void PreviousViewClick();
+    void NextViewClick();
+    void ZoomInClick();
+    void ZoomOutClick();
+    void RedrawViewClick();
+    void StopDrawingClick();
+    void MoveClick(std::int64_t dx, std::int64_t dy);
+
+    // Whether a drawing or a picture load runs in the background.
+    bool Drawing() const;
 
     std::unique_ptr<TFractal> Fractal;
     std::unique_ptr<TBitmap> Bitmap;
     TWindowCanvas* Canvas;
+    TStatusLine* Status;
+    TDrawingRunner* Runner;
+    TViewNavigator* Navigator;
+    TViewSteering Steering;
     // The view of the last drawing started, as its command stored it.
     std::optional<View> LastView;
 
@@ -75,19 +108,38 @@ public:
     // The standard error box: the application title and the message.
     std::function<void(const QString& caption, const QString& text)> ShowErrorBox;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void FormCreate();
     void CreateMenu();
+    void CreateViewMenu();
+    void SetUpSteering();
     void RunCommand(const std::function<void()>& command);
+    void ShowError(const QString& message);
     void EscapeTimeCommand(TSelectBox::Configuration configuration, FractalKind kind);
-    void DrawView(FractalKind kind);
+    void DrawView(FractalKind kind, std::function<void()> then);
+    void InBackground(std::function<void(const DrawControl&)> step, const TBitmap* rows, std::function<void()> then);
+    void Ended(std::exception_ptr error, const std::function<void()>& then);
+    void SetBusy(bool busy);
+    void DrawSteeredView(const View& view);
+    std::optional<View> ShownView() const;
+    const View* OfferedView() const;
     void LyapounovCommand();
     void ExtraLyapounovCommand();
     void FormulaCommand();
     void LoadCommand();
     void SaveCommand();
-    void PictureCommand(const std::function<QString()>& dialog,
-                        const std::function<void(const std::string& name)>& act);
+    void PictureCommand(const std::function<QString()>& dialog, bool inBackground,
+                        const std::function<void(const std::string& name, const DrawControl& control)>& act);
     void RedrawImage();
     bool HasEngine() const { return Fractal && Bitmap; }
+
+    QList<QAction*> busyDisabled_; // the commands greyed while a drawing runs
+    QAction* stopAction_ = nullptr;
+    // A view that the mouse steers is on the screen (not a loaded picture).
+    bool viewShown_ = false;
+    // The last drawing came from a step of the view: the dialog offers it.
+    bool viewOffered_ = false;
 };

@@ -96,23 +96,28 @@ void TSelectBox::FormCreate()
     CurrentColor = 255;
 }
 
-void TSelectBox::Configure(Configuration configuration)
+void TSelectBox::Configure(Configuration configuration, const View* offered)
 {
+    const bool lyapunovOffered = offered != nullptr && offered->Kind == FractalKind::Lyapunov;
     switch (configuration) {
     case Configuration::Julia:
-        ConfigureEscapeTime("Zoom", "Borne", "Partie réelle de Z", "Partie imaginaire de Z", JuliaDefaults);
+        ConfigureEscapeTime("Zoom", "Borne", "Partie réelle de Z", "Partie imaginaire de Z", JuliaDefaults,
+                            FractalKind::Julia, offered);
         break;
     case Configuration::Mandelbrot:
-        ConfigureEscapeTime("Zoom", "Borne", "Partie réelle de C", "Partie imaginaire de C", MandelbrotDefaults);
+        ConfigureEscapeTime("Zoom", "Borne", "Partie réelle de C", "Partie imaginaire de C", MandelbrotDefaults,
+                            FractalKind::Mandelbrot, offered);
         break;
-    case Configuration::Lyapounov:
+    case Configuration::Lyapounov: {
+        const LyapunovCountTexts d = lyapunovOffered ? CountTextsOf(offered->Lyapunov) : LyapunovDefaults;
         SetCaption(ZoomLabel, QStringLiteral("Itérations X"));
         SetCaption(SetSize, QStringLiteral("Itérations Y"));
-        ZoomEdit->setText(QString::fromStdString(LyapunovDefaults.Warmup));
-        SetSizeValue->setText(QString::fromStdString(LyapunovDefaults.Iterations));
+        ZoomEdit->setText(QString::fromStdString(d.Warmup));
+        SetSizeValue->setText(QString::fromStdString(d.Iterations));
         break;
+    }
     case Configuration::ExtraLyapounov: {
-        const LyapunovRateTexts& d = LyapunovRateDefaults;
+        const LyapunovRateTexts d = lyapunovOffered ? RateTextsOf(offered->Lyapunov) : LyapunovRateDefaults;
         SetCaption(ZoomLabel, QStringLiteral("Base en X"));
         SetCaption(SetSize, QStringLiteral("Base en Y"));
         ZoomEdit->setText(QString::fromStdString(d.BaseX));
@@ -160,17 +165,24 @@ void TSelectBox::Configure(Configuration configuration)
 }
 
 void TSelectBox::ConfigureEscapeTime(const char* zoomLabel, const char* boundLabel, const char* reLabel,
-                                     const char* imLabel, const EscapeTimeTexts& defaults)
+                                     const char* imLabel, const EscapeTimeTexts& defaults, FractalKind kind,
+                                     const View* offered)
 {
+    const bool viewOffered = offered != nullptr && offered->Kind == kind;
+    const EscapeTimeTexts texts = viewOffered ? TextsOf(offered->EscapeTime) : defaults;
     SetCaption(ZoomLabel, QString::fromUtf8(zoomLabel));
     SetCaption(SetSize, QString::fromUtf8(boundLabel));
-    ZoomEdit->setText(QString::fromStdString(defaults.Zoom));
-    SetSizeValue->setText(QString::fromStdString(defaults.Bound));
+    ZoomEdit->setText(QString::fromStdString(texts.Zoom));
+    SetSizeValue->setText(QString::fromStdString(texts.Bound));
     SetCaption(RDisplay, QString::fromUtf8(reLabel));
     SetCaption(IDisplay, QString::fromUtf8(imLabel));
-    RInput->setText(QString::fromStdString(defaults.Re));
-    IInput->setText(QString::fromStdString(defaults.Im));
+    RInput->setText(QString::fromStdString(texts.Re));
+    IInput->setText(QString::fromStdString(texts.Im));
     SetCaption(XDisplay, QStringLiteral("Décalage en X"));
+    if (viewOffered) {
+        XInput->setText(QString::fromStdString(texts.OffsetX));
+        YInput->setText(QString::fromStdString(texts.OffsetY));
+    }
 }
 
 void TSelectBox::RestoreOffsetText()

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/parameters.h"
+#include "engine/view.h"
 #include "platform/color.h"
 #include "ui/dialog_form.h"
 
@@ -52,8 +53,11 @@ public:
     // Sets the captions, texts and visibility that a command shows. Every
     // configuration sets the visibility of every control, so what an earlier
     // command hid never stays hidden by mistake. Extra Lyapounov keeps the X
-    // offset text that it replaces; RestoreOffsetText puts it back.
-    void Configure(Configuration configuration);
+    // offset text that it replaces; RestoreOffsetText puts it back. With an
+    // offered view of its fractal, a configuration shows the texts that read
+    // back to that view instead of its defaults (Julia and Mandelbrot: the
+    // offsets too).
+    void Configure(Configuration configuration, const View* offered = nullptr);
     void RestoreOffsetText();
 
     // Shows again what the Lyapounov and Extra Lyapounov configurations hid,
@@ -79,7 +83,7 @@ private:
     void ShowBaseColor();
     void SetColorPick(TColor color);
     void ConfigureEscapeTime(const char* zoomLabel, const char* boundLabel, const char* reLabel, const char* imLabel,
-                             const EscapeTimeTexts& defaults);
+                             const EscapeTimeTexts& defaults, FractalKind kind, const View* offered);
 
     QString savedOffsetText_;
     bool offsetTextSaved_ = false;

@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <algorithm>
 
 #include "platform/bitmap.h"
 
@@ -25,6 +26,26 @@ void TWindowCanvas::Draw(int x, int y, const TBitmap& bitmap)
     update();
 }
 
+void TWindowCanvas::DrawRow(int y, const TPixel* pixels, int width)
+{
+    if (y < 0 || y >= surface_.height() || width <= 0)
+        return;
+    const int copied = std::min(width, surface_.width());
+    auto* line = reinterpret_cast<QRgb*>(surface_.scanLine(y));
+    for (int x = 0; x < copied; ++x)
+        line[x] = 0xFF000000u | pixels[x]; // opaque, as the surface's format wants
+
+    update(0, y, copied, 1);
+}
+
+void TWindowCanvas::SetShift(QPoint shift)
+{
+    if (shift == shift_)
+        return;
+    shift_ = shift;
+    update();
+}
+
 void TWindowCanvas::FillClientRect()
 {
     surface_.fill(Qt::black);
@@ -35,7 +56,7 @@ void TWindowCanvas::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::black);
-    painter.drawImage(event->rect().topLeft(), surface_, event->rect());
+    painter.drawImage(event->rect().topLeft(), surface_, event->rect().translated(-shift_));
 }
 
 void TWindowCanvas::resizeEvent(QResizeEvent* event)

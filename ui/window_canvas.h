@@ -5,7 +5,10 @@
 // The surface starts black, grows with the client area (new parts black) and
 // never shrinks, so a drawing cut by a small window comes back when it grows.
 #include <QImage>
+#include <QPoint>
 #include <QWidget>
+
+#include "platform/color.h"
 
 class TBitmap;
 
@@ -17,6 +20,12 @@ public:
 
     // Copies the whole bitmap, unscaled, with its top-left corner at (x, y).
     void Draw(int x, int y, const TBitmap& bitmap);
+    // Copies one row of pixels to row y, from the left edge.
+    void DrawRow(int y, const TPixel* pixels, int width);
+
+    // Shows the surface moved by `shift` (black where it uncovers), as while
+    // the picture is dragged; nothing is drawn.
+    void SetShift(QPoint shift);
 
     // Fills the whole client area with the window colour, black.
     void FillClientRect();
@@ -29,4 +38,5 @@ protected:
 
 private:
     QImage surface_;
+    QPoint shift_;
 };

@@ -327,7 +327,7 @@ TEST_F(DrawingTest, AConversionErrorEndsTheCommandAtItsRead)
         ASSERT_EQ(errors.size(), 1u) << name;
         EXPECT_EQ(errors[0].Caption, "Ui_tests") << name;
         EXPECT_EQ(errors[0].Text, c.message) << name;
-        EXPECT_EQ(errors[0].MainWindowCursor, Qt::WaitCursor) << name; // the reads run under the hourglass
+        EXPECT_EQ(errors[0].PictureCursor, Qt::WaitCursor) << name; // the reads run under the hourglass
         EXPECT_TRUE(CursorIsDefault()) << name;
         EXPECT_TRUE(fp::InvalidTrapArmed()) << name;
         EXPECT_TRUE(BitmapAllWhite()) << name;     // nothing drawn

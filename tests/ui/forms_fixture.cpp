@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 
@@ -52,7 +54,7 @@ FormsTest::FormsTest()
     fp::ArmInvalidTrap();
     Main().ShowModal = [this](QDialog& dialog) { return ShowModal(dialog); };
     Main().ShowErrorBox = [this](const QString& caption, const QString& text) {
-        errors.push_back({caption, text, Main().cursor().shape()});
+        errors.push_back({caption, text, Main().Canvas->cursor().shape()});
     };
     Main().OpenPictureDialog = [this] { return openChoice; };
     Main().SavePictureDialog = [this] { return saveChoice; };
@@ -73,6 +75,17 @@ void FormsTest::Run(const char* menuItem, std::initializer_list<UserAction> acti
     ASSERT_NE(action, nullptr) << menuItem;
     action->trigger();
     EXPECT_TRUE(pending.empty()) << menuItem << ": a dialog the user expected did not come";
+    WaitForDrawing();
+}
+
+void FormsTest::WaitForDrawing()
+{
+    QElapsedTimer bound;
+    bound.start();
+    while (Main().Drawing()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 100);
+        ASSERT_LT(bound.elapsed(), 120000) << "the drawing did not end";
+    }
 }
 
 int FormsTest::ShowModal(QDialog& dialog)

@@ -27,7 +27,7 @@
 struct ErrorBoxShown {
     QString Caption;
     QString Text;
-    Qt::CursorShape MainWindowCursor; // the cursor at the time the box came up
+    Qt::CursorShape PictureCursor; // the cursor over the picture at the time the box came up
 };
 
 // What a user does with a dialog that a command shows.
@@ -53,8 +53,13 @@ protected:
 
     FormsTest();
 
-    // Runs a menu command with the user's actions on the dialogs it shows, in order.
+    // Runs a menu command with the user's actions on the dialogs it shows, in
+    // order, and waits for the drawing it started to end.
     void Run(const char* menuItem, std::initializer_list<UserAction> actions = {});
+    // Handles events until no drawing runs any more: the drawing's end comes
+    // as an event. Never a fixed wait; a generous bound turns a drawing that
+    // does not end into a failure rather than a hang.
+    void WaitForDrawing();
 
     TBackGround& Main() { return *forms.BackGround; }
     TSelectBox& Select() { return *forms.SelectBox; }
@@ -62,7 +67,7 @@ protected:
     const QImage& Surface() { return forms.BackGround->Canvas->Surface(); }
     QRgb SurfacePixel(int x, int y) { return Surface().pixel(x, y) & 0x00FFFFFFu; }
     bool BitmapAllWhite() const;
-    bool CursorIsDefault() { return Main().cursor().shape() == Qt::ArrowCursor; }
+    bool CursorIsDefault() { return Main().Canvas->cursor().shape() == Qt::ArrowCursor; }
 
     TForms forms;
     std::vector<UserAction> pending;

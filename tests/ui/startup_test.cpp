@@ -60,10 +60,13 @@ TEST(StartUp, MainWindowCaptionFrameAndBlackCanvas)
         EXPECT_EQ(shown.pixel(p) & 0xFFFFFFu, 0u) << p.x() << "," << p.y();
 }
 
-TEST(StartUp, MenuBarCaptionsOrderSeparatorsAndNoShortcuts)
+// The menus of the original program have no shortcuts; the Vue menu, added
+// after Fractale, has the keys that steer the view.
+TEST(StartUp, MenuBarCaptionsOrderSeparatorsAndShortcuts)
 {
     struct Item {
         QString Name, Caption; // a separator has the caption "-"
+        QList<QKeySequence> Shortcuts = {};
     };
     struct Menu {
         QString Name, Caption;
@@ -80,6 +83,17 @@ TEST(StartUp, MenuBarCaptionsOrderSeparatorsAndNoShortcuts)
           {"N2", "-"},
           {"Quit", "Quitter"}}},
         {"FractalMenuItem", "Fractale", {{"DoJulia", "Julia"}, {"DoMandelbrot", "Mandelbrot"}, {"DoLyapounov", "Lyapounov"}}},
+        {"ViewMenu",
+         "Vue",
+         {{"PreviousView", "Vue précédente", {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::CTRL | Qt::Key_Z)}},
+          {"NextView", "Vue suivante",
+           {QKeySequence(Qt::ALT | Qt::Key_Right), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}},
+          {"N3", "-"},
+          {"ZoomIn", "Zoom avant", {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)}},
+          {"ZoomOut", "Zoom arrière", {QKeySequence(Qt::Key_Minus), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)}},
+          {"RedrawView", "Redessiner la vue", {QKeySequence(Qt::Key_F5)}},
+          {"N4", "-"},
+          {"StopDrawing", "Arrêter le dessin", {QKeySequence(Qt::Key_Escape)}}}},
         {"Parameters", "Paramètres", {{"Formula", "Formule Couleur"}, {"InitLyapounov", "Extra Lyapounov"}}},
         {"InformationMenuITem",
          "Aide",
@@ -101,7 +115,7 @@ TEST(StartUp, MenuBarCaptionsOrderSeparatorsAndNoShortcuts)
             const Item& want = expected[m].Items[i];
             EXPECT_EQ(item->objectName(), want.Name);
             EXPECT_EQ(item->isSeparator() ? QStringLiteral("-") : item->text(), want.Caption);
-            EXPECT_TRUE(item->shortcut().isEmpty()) << want.Name.toStdString();
+            EXPECT_EQ(item->shortcuts(), want.Shortcuts) << want.Name.toStdString();
             EXPECT_FALSE(item->text().contains('&')) << want.Name.toStdString();
         }
     }

@@ -1,0 +1,148 @@
+#include "ui/drawing_runner.h"
+
+#include <QSocketNotifier>
+#include <QTimer>
+#include <fcntl.h>
+#include <stdexcept>
+#include <unistd.h>
+#include <utility>
+
+#include "platform/float_env.h"
+
+namespace {
+
+constexpr int ShowEveryMilliseconds = 40;
+
+} // namespace
+
+TDrawingRunner::TDrawingRunner(QObject* parent) : QObject(parent)
+{
+    if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0)
+        throw std::runtime_error("pipe2");
+    woken_ = new QSocketNotifier(wake_[0], QSocketNotifier::Read, this);
+    connect(woken_, &QSocketNotifier::activated, this, [this] {
+        char drained[16];
+        while (::read(wake_[0], drained, sizeof drained) > 0) {
+        }
+        Poll();
+    });
+    timer_ = new QTimer(this);
+    timer_->setInterval(ShowEveryMilliseconds);
+    connect(timer_, &QTimer::timeout, this, &TDrawingRunner::Poll);
+}
+
+TDrawingRunner::~TDrawingRunner()
+{
+    Abandon();
+    ::close(wake_[0]);
+    ::close(wake_[1]);
+}
+
+void TDrawingRunner::Start(Step step, const TBitmap* rows, Finished finished)
+{
+    if (running_)
+        throw std::logic_error("a drawing is already under way");
+    running_ = true;
+    finished_ = std::move(finished);
+    rows_ = rows;
+    stop_ = false;
+    ended_ = false;
+    pendingRows_.clear();
+    done_ = total_ = 0;
+    progressed_ = false;
+    error_ = nullptr;
+    timer_->start();
+    worker_ = std::thread([this, step = std::move(step), armed = fp::InvalidTrapArmed()] { Work(step, armed); });
+}
+
+void TDrawingRunner::RequestStop() { stop_ = true; }
+
+void TDrawingRunner::Abandon()
+{
+    if (!running_)
+        return;
+    stop_ = true;
+    Join();
+    finished_ = nullptr;
+}
+
+void TDrawingRunner::Work(const Step& step, bool trapArmed)
+{
+    if (trapArmed)
+        fp::ArmInvalidTrap();
+    else
+        fp::DisarmInvalidTrap();
+    DrawControl control;
+    control.Stop = &stop_;
+    control.Progress = [this](std::int64_t done, std::int64_t total) {
+        if (OnWorkerProgress)
+            OnWorkerProgress(done, total);
+        const std::lock_guard lock(lock_);
+        done_ = done;
+        total_ = total;
+        progressed_ = true;
+    };
+    if (rows_ != nullptr)
+        control.RowDone = [this](std::int32_t y) {
+            if (y < 0 || y >= rows_->Height())
+                return;
+            // The drawing writes no other value into this row: copy it
+            // before taking the lock, which other rows wait for.
+            FinishedRow row{y, std::vector<TPixel>(rows_->ScanLine(y), rows_->ScanLine(y) + rows_->Width())};
+            const std::lock_guard lock(lock_);
+            pendingRows_.push_back(std::move(row));
+        };
+    try {
+        step(control);
+    } catch (...) {
+        error_ = std::current_exception();
+    }
+    trapArmedAfter_ = fp::InvalidTrapArmed();
+    ended_.store(true, std::memory_order_release);
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(wake_[1], &byte, 1);
+}
+
+void TDrawingRunner::Join()
+{
+    if (worker_.joinable())
+        worker_.join();
+    running_ = false;
+    timer_->stop();
+    const std::lock_guard lock(lock_);
+    pendingRows_.clear();
+}
+
+// Shows the rows and the progress that came in; once the step has ended,
+// takes back the trap state and goes on with the command.
+void TDrawingRunner::Poll()
+{
+    if (!running_)
+        return;
+    // Everything the worker did happens before it sets `ended_`.
+    const bool ended = ended_.load(std::memory_order_acquire);
+    std::vector<FinishedRow> rows;
+    std::int64_t done = 0, total = 0;
+    bool progressed = false;
+    {
+        const std::lock_guard lock(lock_);
+        rows.swap(pendingRows_);
+        done = done_;
+        total = total_;
+        progressed = std::exchange(progressed_, false);
+    }
+    if (!rows.empty() && ShowRows)
+        ShowRows(rows);
+    if (progressed && ShowProgress)
+        ShowProgress(done, total);
+    if (!ended)
+        return;
+    Join();
+    if (trapArmedAfter_)
+        fp::ArmInvalidTrap();
+    else
+        fp::DisarmInvalidTrap();
+    const Finished finished = std::exchange(finished_, nullptr);
+    if (finished)
+        finished(error_);
+}

@@ -1,0 +1,82 @@
+#include "ui/status_line.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <algorithm>
+#include <cmath>
+
+#include "engine/lyapunov_math.h"
+#include "engine/navigation.h"
+#include "engine/parameters.h"
+#include "platform/convert.h"
+
+namespace {
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+// A rate with the digits that tell the pixel from its neighbours.
+QString RateText(double rate, double pixelStep)
+{
+    const auto text = ShortestDoubleTextWithin(rate - pixelStep / 4, rate + pixelStep / 4, 40);
+    return Text(text ? *text : DoubleToStr(rate));
+}
+
+} // namespace
+
+QString PointerText(const View& view, std::int32_t width, std::int32_t height, PixelPosition at)
+{
+    if (IsEscapeTime(view.Kind)) {
+        const EscapeTimeGrid grid = GridOf(view, width, height);
+        const auto point = grid.PointAt(at.X, at.Y);
+        const QString zoom = QStringLiteral("Zoom = ") + Text(FloatToStr(grid.Zoom));
+        if (!point)
+            return zoom;
+        return QStringLiteral("Re = %1    Im = %2    ").arg(Text(FloatToStr(point->Re)), Text(FloatToStr(point->Im))) + zoom;
+    }
+    const LyapunovGrid grid = RateGridOf(view, width, height);
+    const RatePair rates = grid.RatesAt(at.X, at.Y);
+    const LyapunovRates& r = grid.Rates();
+    const double stepX = r.BaseX * (r.StretchX - 1) / width, stepY = r.BaseY * (r.StretchY - 1) / height;
+    TFractal defaults; // the rates of the default view, as the range check gives them
+    CheckRates(defaults);
+    const double zoom = (defaults.BaseX * (defaults.StretchX - 1)) / (r.BaseX * (r.StretchX - 1));
+    const auto zoomText = ShortestDoubleTextWithin(zoom * (1 - 5e-4), zoom * (1 + 5e-4), 40);
+    return QStringLiteral("Taux X = %1    Taux Y = %2    Zoom × %3")
+        .arg(RateText(rates.X, stepX), RateText(rates.Y, stepY), Text(zoomText ? *zoomText : DoubleToStr(zoom)));
+}
+
+TStatusLine::TStatusLine(QWidget* parent) : QStatusBar(parent)
+{
+    setObjectName(QStringLiteral("StatusLine"));
+    setSizeGripEnabled(false);
+    Message = new QLabel(this);
+    Message->setObjectName(QStringLiteral("StatusMessage"));
+    Pointer = new QLabel(this);
+    Pointer->setObjectName(QStringLiteral("StatusPointer"));
+    Progress = new QProgressBar(this);
+    Progress->setObjectName(QStringLiteral("StatusProgress"));
+    Progress->setRange(0, 1000);
+    Progress->setFormat(QStringLiteral("%p %"));
+    Progress->setMaximumWidth(220);
+    Progress->hide();
+    addWidget(Message, 1);
+    addPermanentWidget(Pointer);
+    addPermanentWidget(Progress);
+}
+
+void TStatusLine::Say(const QString& message) { Message->setText(message); }
+
+void TStatusLine::ShowPointer(const QString& text) { Pointer->setText(text); }
+
+void TStatusLine::ShowProgress(std::int64_t done, std::int64_t total)
+{
+    const std::int64_t permille = total > 0 ? std::clamp<std::int64_t>(done * 1000 / total, 0, 1000) : 0;
+    Progress->setValue(static_cast<int>(permille));
+    Progress->show();
+}
+
+void TStatusLine::HideProgress()
+{
+    Progress->hide();
+    Progress->setValue(0);
+}

@@ -1,0 +1,27 @@
+#include "ui/view_history.h"
+
+void TViewHistory::Add(const View& view)
+{
+    if (!views_.empty() && views_[at_] == view)
+        return;
+    if (!views_.empty())
+        views_.erase(views_.begin() + static_cast<std::ptrdiff_t>(at_) + 1, views_.end());
+    views_.push_back(view);
+    if (views_.size() > Capacity)
+        views_.erase(views_.begin());
+    at_ = views_.size() - 1;
+}
+
+std::optional<View> TViewHistory::Back()
+{
+    if (!CanGoBack())
+        return std::nullopt;
+    return views_[--at_];
+}
+
+std::optional<View> TViewHistory::Forward()
+{
+    if (!CanGoForward())
+        return std::nullopt;
+    return views_[++at_];
+}
