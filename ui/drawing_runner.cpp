@@ -73,6 +73,7 @@ void TDrawingRunner::Work(const Step& step, bool trapArmed)
     else
         fp::DisarmInvalidTrap();
     DrawControl control;
+    control.Threads = Threads;
     control.Stop = &stop_;
     control.Progress = [this](std::int64_t done, std::int64_t total) {
         if (OnWorkerProgress)

@@ -49,8 +49,9 @@ public:
     bool Running() const { return running_; }
 
     // Asks the step under way to stop: a drawing then ends with
-    // DrawingStopped, and `finished` runs as for any end.
+    // DrawingStopped, and `finished` runs as for any end. Any thread may ask.
     void RequestStop();
+    bool StopRequested() const { return stop_.load(std::memory_order_relaxed); }
 
     // Stops the step under way, waits for the worker and drops `finished`:
     // for a window that closes.
@@ -63,6 +64,9 @@ public:
     // Called on the worker at every progress report of the step, before it
     // is shown: a seam for tests, which may hold the worker there.
     std::function<void(std::int64_t done, std::int64_t total)> OnWorkerProgress;
+    // The threads of a fast drawing; 0 uses every core. Tests set 1 to know
+    // which rows are done when they hold the worker.
+    int Threads = 0;
 
 private:
     void Work(const Step& step, bool trapArmed);

@@ -66,16 +66,31 @@ FormsTest::FormsTest()
     Engine().Height = AreaHeight;
     Main().resize(WindowWidth, WindowHeight);
     Main().show();
+    // Active, so that the window's shortcuts take the keys the tests press.
+    Main().activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Main()));
 }
 
 void FormsTest::Run(const char* menuItem, std::initializer_list<UserAction> actions)
+{
+    Trigger(menuItem, actions);
+    WaitForDrawing();
+}
+
+void FormsTest::Trigger(const char* menuItem, std::initializer_list<UserAction> actions)
 {
     pending.assign(actions.begin(), actions.end());
     auto* action = Main().findChild<QAction*>(QString::fromLatin1(menuItem));
     ASSERT_NE(action, nullptr) << menuItem;
     action->trigger();
     EXPECT_TRUE(pending.empty()) << menuItem << ": a dialog the user expected did not come";
-    WaitForDrawing();
+}
+
+void FormsTest::Key(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    Main().activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    QTest::keyClick(&Main(), key, modifiers);
 }
 
 void FormsTest::WaitForDrawing()
@@ -103,6 +118,51 @@ int FormsTest::ShowModal(QDialog& dialog)
     if (dialog.isVisible())
         dialog.close(); // as the close box does
     return dialog.result();
+}
+
+void WorkerGate::HoldAt(TDrawingRunner& runner, std::int64_t done)
+{
+    {
+        const std::lock_guard lock(lock_);
+        armed_ = true;
+        held_ = released_ = false;
+    }
+    runner.OnWorkerProgress = [this, &runner, done](std::int64_t reported, std::int64_t) {
+        if (reported < done)
+            return;
+        std::unique_lock lock(lock_);
+        if (!armed_)
+            return;
+        armed_ = false;
+        held_ = true;
+        changed_.notify_all();
+        // A stop asks nothing of the gate: look for it now and then.
+        while (!released_ && !runner.StopRequested())
+            changed_.wait_for(lock, std::chrono::milliseconds(1));
+    };
+}
+
+void WorkerGate::WaitUntilHeld()
+{
+    QElapsedTimer bound;
+    bound.start();
+    for (;;) {
+        {
+            const std::lock_guard lock(lock_);
+            if (held_)
+                return;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_LT(bound.elapsed(), 120000) << "the worker never came to the gate";
+    }
+}
+
+void WorkerGate::Release()
+{
+    const std::lock_guard lock(lock_);
+    released_ = true;
+    armed_ = false;
+    changed_.notify_all();
 }
 
 bool FormsTest::BitmapAllWhite() const

@@ -6,8 +6,10 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QString>
+#include <condition_variable>
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <initializer_list>
 #include <optional>
 #include <ostream>
@@ -19,6 +21,7 @@
 #include "ui/ColorTest.h"
 #include "ui/about.h"
 #include "ui/application.h"
+#include "ui/drawing_runner.h"
 #include "ui/information.h"
 #include "ui/main_window.h"
 #include "ui/options.h"
@@ -42,6 +45,24 @@ UserAction Press(const char* button);
 void Type(QLineEdit* edit, const QString& text);
 void ClickButton(QWidget* dialog, const char* name);
 
+// Holds the drawing's worker at its first progress report of at least
+// `done` until the test releases it, or the drawing is asked to stop; once.
+class WorkerGate {
+public:
+    ~WorkerGate() { Release(); }
+    void HoldAt(TDrawingRunner& runner, std::int64_t done);
+    // Handles events until the worker is held.
+    void WaitUntilHeld();
+    void Release();
+
+private:
+    std::mutex lock_;
+    std::condition_variable changed_;
+    bool armed_ = false;
+    bool held_ = false;
+    bool released_ = false;
+};
+
 class FormsTest : public ::testing::Test {
 protected:
     // A small engine area keeps every drawing fast; the window is wider and
@@ -56,6 +77,11 @@ protected:
     // Runs a menu command with the user's actions on the dialogs it shows, in
     // order, and waits for the drawing it started to end.
     void Run(const char* menuItem, std::initializer_list<UserAction> actions = {});
+    // The same without waiting: the drawing may still run.
+    void Trigger(const char* menuItem, std::initializer_list<UserAction> actions = {});
+    // Presses a key on the main window, made active first as the desktop
+    // does once a dialog has closed.
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Handles events until no drawing runs any more: the drawing's end comes
     // as an event. Never a fixed wait; a generous bound turns a drawing that
     // does not end into a failure rather than a hang.
@@ -69,6 +95,7 @@ protected:
     bool BitmapAllWhite() const;
     bool CursorIsDefault() { return Main().Canvas->cursor().shape() == Qt::ArrowCursor; }
 
+    WorkerGate gate; // outlives the forms, whose drawing it may hold
     TForms forms;
     std::vector<UserAction> pending;
     std::vector<QDialog*> shown;          // the dialogs the commands showed
