@@ -5,7 +5,7 @@ TYPE ?= RelWithDebInfo
 CMAKE_ARGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build configure deps sanitize fuzz clean
+.PHONY: run test build configure deps sanitize tsan fuzz clean
 
 run: build
 	@bash scripts/run.sh "$(BUILD)"
@@ -25,6 +25,15 @@ deps:
 # AddressSanitizer and UndefinedBehaviorSanitizer build, tests included.
 sanitize:
 	$(MAKE) test BUILD=build-asan TYPE=Debug CMAKE_ARGS="-DONDULIX_SANITIZE=ON $(CMAKE_ARGS)"
+
+# ThreadSanitizer build of the code that uses threads (the drawings and the
+# interface that runs them in the background) and their tests.
+tsan:
+	$(MAKE) configure BUILD=build-tsan TYPE=RelWithDebInfo \
+		CMAKE_ARGS="-DONDULIX_THREAD_SANITIZE=ON -DONDULIX_BENCH=OFF $(CMAKE_ARGS)"
+	cmake --build build-tsan --target engine_tests ui_tests -j$(JOBS)
+	build-tsan/tests/ui/ui_tests
+	build-tsan/tests/engine/engine_tests
 
 # The fuzz targets under libFuzzer (clang), side by side for FUZZ_SECONDS
 # each: the JPEG decoder, and the file layer with the picture writers. New
@@ -50,4 +59,4 @@ fuzz:
 	test $$jpegStatus -eq 0 -a $$filesStatus -eq 0
 
 clean:
-	rm -rf "$(BUILD)" build-asan build-release build-fuzz
+	rm -rf "$(BUILD)" build-asan build-tsan build-release build-fuzz

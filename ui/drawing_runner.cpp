@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/float_env.h"
+#include "ui/timing_log.h"
 
 namespace {
 
@@ -52,10 +53,15 @@ void TDrawingRunner::Start(Step step, const TBitmap* rows, Finished finished)
     progressed_ = false;
     error_ = nullptr;
     timer_->start();
+    LogMoment("dessin lancé");
     worker_ = std::thread([this, step = std::move(step), armed = fp::InvalidTrapArmed()] { Work(step, armed); });
 }
 
-void TDrawingRunner::RequestStop() { stop_ = true; }
+void TDrawingRunner::RequestStop()
+{
+    LogMoment("arrêt demandé");
+    stop_ = true;
+}
 
 void TDrawingRunner::Abandon()
 {
@@ -99,6 +105,7 @@ void TDrawingRunner::Work(const Step& step, bool trapArmed)
         error_ = std::current_exception();
     }
     trapArmedAfter_ = fp::InvalidTrapArmed();
+    LogMoment("calcul fini");
     ended_.store(true, std::memory_order_release);
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(wake_[1], &byte, 1);
@@ -143,6 +150,7 @@ void TDrawingRunner::Poll()
         fp::ArmInvalidTrap();
     else
         fp::DisarmInvalidTrap();
+    LogMoment("dessin fini");
     const Finished finished = std::exchange(finished_, nullptr);
     if (finished)
         finished(error_);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <utility>
 
+#include "ui/timing_log.h"
 #include "ui/window_canvas.h"
 
 namespace {
@@ -68,8 +69,10 @@ void TViewNavigator::Wheel(const QWheelEvent* event)
     wheelAngle_ += event->angleDelta().y();
     const int notches = wheelAngle_ / AnglePerNotch;
     wheelAngle_ -= notches * AnglePerNotch;
-    if (notches != 0 && Steer)
+    if (notches != 0 && Steer) {
+        LogMoment("cran de molette");
         Steer(ZoomStep{Pixel(at), std::pow(StepZoomFactor, notches)});
+    }
 }
 
 void TViewNavigator::Press(const QMouseEvent* event)

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/bitmap.h"
+#include "ui/timing_log.h"
 
 TWindowCanvas::TWindowCanvas(QWidget* parent) : QWidget(parent)
 {
@@ -57,6 +58,10 @@ void TWindowCanvas::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::black);
     painter.drawImage(event->rect().topLeft(), surface_, event->rect().translated(-shift_));
+    if (rowsToPaint_) {
+        LogMoment("lignes peintes");
+        rowsToPaint_ = false;
+    }
 }
 
 void TWindowCanvas::resizeEvent(QResizeEvent* event)
