@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <stdexcept>
 #include <unistd.h>
 #include <utility>
@@ -13,6 +14,9 @@
 namespace {
 
 constexpr int ShowEveryMilliseconds = 40;
+// The first rows of a drawing come on the screen sooner.
+constexpr int FirstShowMilliseconds = 15;
+constexpr int WorkerNiceness = 5;
 
 } // namespace
 
@@ -28,7 +32,6 @@ TDrawingRunner::TDrawingRunner(QObject* parent) : QObject(parent)
         Poll();
     });
     timer_ = new QTimer(this);
-    timer_->setInterval(ShowEveryMilliseconds);
     connect(timer_, &QTimer::timeout, this, &TDrawingRunner::Poll);
 }
 
@@ -52,7 +55,7 @@ void TDrawingRunner::Start(Step step, const TBitmap* rows, Finished finished)
     done_ = total_ = 0;
     progressed_ = false;
     error_ = nullptr;
-    timer_->start();
+    timer_->start(FirstShowMilliseconds);
     LogMoment("dessin lancé");
     worker_ = std::thread([this, step = std::move(step), armed = fp::InvalidTrapArmed()] { Work(step, armed); });
 }
@@ -74,6 +77,10 @@ void TDrawingRunner::Abandon()
 
 void TDrawingRunner::Work(const Step& step, bool trapArmed)
 {
+    // The drawing's threads (this one and those it starts, which inherit
+    // it) yield to the interface thread when the cores are all busy, so
+    // that a key or a click is handled at once.
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), WorkerNiceness);
     if (trapArmed)
         fp::ArmInvalidTrap();
     else
@@ -127,6 +134,7 @@ void TDrawingRunner::Poll()
 {
     if (!running_)
         return;
+    timer_->setInterval(ShowEveryMilliseconds);
     // Everything the worker did happens before it sets `ended_`.
     const bool ended = ended_.load(std::memory_order_acquire);
     std::vector<FinishedRow> rows;

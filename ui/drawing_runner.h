@@ -9,8 +9,8 @@
 //
 // The worker never touches a widget. It copies each row that the drawing
 // tells done, and the progress, into this object under a lock; a timer on
-// the interface thread shows what came in (25 times a second) and a pipe
-// wakes that thread as soon as the step ends. The state of the
+// the interface thread shows what came in (25 times a second, the first
+// time sooner) and a pipe wakes that thread as soon as the step ends. The state of the
 // invalid-operation trap goes to the worker with the step and comes back
 // with its end, as if the step had run on the interface thread.
 #include <QObject>

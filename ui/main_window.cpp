@@ -160,7 +160,9 @@ void TBackGround::DrawView(FractalKind kind, std::function<void()> then)
 {
     LastView = CaptureView(*Fractal, kind);
     Steering.Drawn(*LastView);
+    ShowWhereTheHistoryStands();
     viewShown_ = true;
+    Navigator->PointAgain();
     InBackground([fractal = Fractal.get(), kind](const DrawControl& control) { Draw(*fractal, kind, control); },
                  Bitmap.get(), std::move(then));
 }

@@ -123,6 +123,7 @@ private:
     void InBackground(std::function<void(const DrawControl&)> step, const TBitmap* rows, std::function<void()> then);
     void Ended(std::exception_ptr error, const std::function<void()>& then);
     void SetBusy(bool busy);
+    void ShowWhereTheHistoryStands();
     void DrawSteeredView(const View& view);
     std::optional<View> ShownView() const;
     const View* OfferedView() const;
@@ -138,6 +139,8 @@ private:
 
     QList<QAction*> busyDisabled_; // the commands greyed while a drawing runs
     QAction* stopAction_ = nullptr;
+    QAction* previousAction_ = nullptr;
+    QAction* nextAction_ = nullptr;
     // A view that the mouse steers is on the screen (not a loaded picture).
     bool viewShown_ = false;
     // The last drawing came from a step of the view: the dialog offers it.

@@ -30,10 +30,11 @@ void TBackGround::CreateViewMenu()
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    item(view, "PreviousView", QStringLiteral("Vue précédente"), {Qt::ALT | Qt::Key_Left, Qt::CTRL | Qt::Key_Z},
-         [this] { PreviousViewClick(); });
-    item(view, "NextView", QStringLiteral("Vue suivante"),
-         {Qt::ALT | Qt::Key_Right, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}, [this] { NextViewClick(); });
+    previousAction_ = item(view, "PreviousView", QStringLiteral("Vue précédente"),
+                           {Qt::ALT | Qt::Key_Left, Qt::CTRL | Qt::Key_Z}, [this] { PreviousViewClick(); });
+    nextAction_ = item(view, "NextView", QStringLiteral("Vue suivante"),
+                       {Qt::ALT | Qt::Key_Right, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}, [this] { NextViewClick(); });
+    ShowWhereTheHistoryStands();
     view->addSeparator()->setObjectName(QStringLiteral("N3"));
     item(view, "ZoomIn", QStringLiteral("Zoom avant"), {Qt::Key_Plus, Qt::KeypadModifier | Qt::Key_Plus},
          [this] { ZoomInClick(); });
@@ -116,9 +117,24 @@ void TBackGround::DrawSteeredView(const View& view)
     });
 }
 
-void TBackGround::PreviousViewClick() { Steering.Back(); }
+void TBackGround::PreviousViewClick()
+{
+    Steering.Back();
+    ShowWhereTheHistoryStands();
+}
 
-void TBackGround::NextViewClick() { Steering.Forward(); }
+void TBackGround::NextViewClick()
+{
+    Steering.Forward();
+    ShowWhereTheHistoryStands();
+}
+
+// Vue précédente and Vue suivante are greyed at either end of the history.
+void TBackGround::ShowWhereTheHistoryStands()
+{
+    previousAction_->setEnabled(Steering.History.CanGoBack());
+    nextAction_->setEnabled(Steering.History.CanGoForward());
+}
 
 void TBackGround::RedrawViewClick() { Steering.Redraw(); }
 

@@ -1,6 +1,7 @@
 #include "ui/view_navigator.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QRubberBand>
 #include <QWheelEvent>
@@ -57,6 +58,13 @@ bool TViewNavigator::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+void TViewNavigator::PointAgain()
+{
+    const QPoint at = canvas_->mapFromGlobal(QCursor::pos());
+    if (Pointed && drag_ == Drag::None && canvas_->underMouse())
+        Pointed(CanSteer && CanSteer() && OverPicture(at) ? std::optional(Pixel(at)) : std::nullopt);
 }
 
 void TViewNavigator::Wheel(const QWheelEvent* event)

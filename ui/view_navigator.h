@@ -40,6 +40,10 @@ public:
     // The pixel under the cursor; nothing when it leaves the picture.
     std::function<void(std::optional<PixelPosition> at)> Pointed;
 
+    // Tells the pixel under the cursor again, as when the view has changed
+    // under a mouse that did not move.
+    void PointAgain();
+
     // The rectangle shown while a left drag goes on.
     const QRubberBand* Band() const { return band_; }
 

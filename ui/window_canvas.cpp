@@ -25,6 +25,7 @@ void TWindowCanvas::Draw(int x, int y, const TBitmap& bitmap)
     painter.drawImage(x, y, image);
     painter.end();
     update();
+    rowsToPaint_ = true;
 }
 
 void TWindowCanvas::DrawRow(int y, const TPixel* pixels, int width)
@@ -35,8 +36,8 @@ void TWindowCanvas::DrawRow(int y, const TPixel* pixels, int width)
     auto* line = reinterpret_cast<QRgb*>(surface_.scanLine(y));
     for (int x = 0; x < copied; ++x)
         line[x] = 0xFF000000u | pixels[x]; // opaque, as the surface's format wants
-
     update(0, y, copied, 1);
+    rowsToPaint_ = true;
 }
 
 void TWindowCanvas::SetShift(QPoint shift)

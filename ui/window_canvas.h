@@ -39,5 +39,5 @@ protected:
 private:
     QImage surface_;
     QPoint shift_;
-    bool rowsToPaint_ = false; // rows of a drawing wait for the next paint
+    bool rowsToPaint_ = false; // drawn pixels wait for the next paint (for the timing log)
 };

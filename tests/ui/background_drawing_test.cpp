@@ -76,7 +76,7 @@ TEST_F(BackgroundTest, WhileADrawingRunsTheCommandsThatTouchTheEngineAreGreyed)
     ASSERT_TRUE(Main().Drawing());
     for (const char* name : EngineCommands)
         EXPECT_FALSE(Enabled(name)) << name;
-    for (const char* name : {"HelpMenuItem", "AboutMenuItem", "Quit", "StopDrawing", "PreviousView", "ZoomIn"})
+    for (const char* name : {"HelpMenuItem", "AboutMenuItem", "Quit", "StopDrawing", "ZoomIn", "RedrawView"})
         EXPECT_TRUE(Enabled(name)) << name;
     // The wait cursor over the picture only; the progress bar shows.
     EXPECT_EQ(Main().Canvas->cursor().shape(), Qt::WaitCursor);

@@ -207,10 +207,12 @@ TEST_F(SteeringTest, KeysZoomMoveRedrawAndGoBackAndForth)
     EXPECT_EQ(Main().Bitmap->Pixels(), p1);
 
     // A new view after going back drops the views ahead.
+    EXPECT_TRUE(Main().findChild<QAction*>(QStringLiteral("NextView"))->isEnabled());
     Key(Qt::Key_Minus);
     WaitForDrawing();
     const View v3 = Drawn();
     EXPECT_EQ(v3.EscapeTime.Zoom, v0.EscapeTime.Zoom);
+    EXPECT_FALSE(Main().findChild<QAction*>(QStringLiteral("NextView"))->isEnabled());
     Key(Qt::Key_Right, Qt::AltModifier);
     WaitForDrawing();
     EXPECT_EQ(Drawn(), v3);
