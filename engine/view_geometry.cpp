@@ -151,6 +151,13 @@ PixelPosition LyapunovGrid::NearestPixel(double rX, double rY) const
     return {NearestInteger(j), NearestInteger(i)};
 }
 
+double LyapunovGrid::Magnification() const
+{
+    TFractal defaults;
+    CheckRates(defaults);
+    return ComputeSpans(defaults).Column / ComputeSpans(checked_).Column;
+}
+
 LyapunovRates RatesShowing(double rX0, double rY0, double rX1, double rY1)
 {
     const double aboveOne = std::nextafter(1.0, 2.0);

@@ -128,6 +128,9 @@ public:
     // The pixel whose rates are nearest to (rX, rY).
     PixelPosition NearestPixel(double rX, double rY) const;
     const LyapunovRates& Rates() const { return rates_; }
+    // How many times narrower the column rates are than those of the default
+    // view (the rates the range check gives an engine that has none).
+    double Magnification() const;
 
 private:
     TFractal checked_; // a copy with the range check applied

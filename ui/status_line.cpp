@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/lyapunov_math.h"
 #include "engine/navigation.h"
 #include "engine/parameters.h"
 #include "platform/convert.h"
@@ -37,9 +36,7 @@ QString PointerText(const View& view, std::int32_t width, std::int32_t height, P
     const RatePair rates = grid.RatesAt(at.X, at.Y);
     const LyapunovRates& r = grid.Rates();
     const double stepX = r.BaseX * (r.StretchX - 1) / width, stepY = r.BaseY * (r.StretchY - 1) / height;
-    TFractal defaults; // the rates of the default view, as the range check gives them
-    CheckRates(defaults);
-    const double zoom = (defaults.BaseX * (defaults.StretchX - 1)) / (r.BaseX * (r.StretchX - 1));
+    const double zoom = grid.Magnification();
     const auto zoomText = ShortestDoubleTextWithin(zoom * (1 - 5e-4), zoom * (1 + 5e-4), 40);
     return QStringLiteral("Taux X = %1    Taux Y = %2    Zoom × %3")
         .arg(RateText(rates.X, stepX), RateText(rates.Y, stepY), Text(zoomText ? *zoomText : DoubleToStr(zoom)));

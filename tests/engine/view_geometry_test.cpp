@@ -207,6 +207,11 @@ TEST(LyapunovGrid, TakesTheRatesTheRangeCheckLeaves)
     EXPECT_EQ(grid.RatesAt(0, 0).X, 3.54);
     EXPECT_EQ(grid.RatesAt(0, 0).Y, 3.45);
     EXPECT_EQ(f.BaseX, 0) << "the engine itself is not touched";
+    EXPECT_EQ(grid.Magnification(), 1);
+    // Half the column span: twice as magnified.
+    f.BaseX = 3.54;
+    f.StretchX = 1.01;
+    EXPECT_NEAR(LyapunovGrid::Of(f).Magnification(), 2, 1e-12);
 }
 
 TEST(RatesShowing, ClampsIntoTheAcceptedRanges)
