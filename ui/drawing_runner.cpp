@@ -4,10 +4,10 @@
 #include <QTimer>
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <stdexcept>
 #include <unistd.h>
 #include <utility>
 
+#include "platform/errors.h"
 #include "platform/float_env.h"
 #include "ui/timing_log.h"
 
@@ -23,7 +23,7 @@ constexpr int WorkerNiceness = 5;
 TDrawingRunner::TDrawingRunner(QObject* parent) : QObject(parent)
 {
     if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0)
-        throw std::runtime_error("pipe2");
+        throw AppError("Impossible de préparer le dessin en arrière-plan : le système refuse un tube");
     woken_ = new QSocketNotifier(wake_[0], QSocketNotifier::Read, this);
     connect(woken_, &QSocketNotifier::activated, this, [this] {
         char drained[16];
@@ -45,7 +45,7 @@ TDrawingRunner::~TDrawingRunner()
 void TDrawingRunner::Start(Step step, const TBitmap* rows, Finished finished)
 {
     if (running_)
-        throw std::logic_error("a drawing is already under way");
+        throw AppError("Un dessin est déjà en cours");
     running_ = true;
     finished_ = std::move(finished);
     rows_ = rows;
