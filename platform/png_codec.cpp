@@ -2,12 +2,14 @@
 
 #include <csetjmp>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <png.h>
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/png_palette.h"
 
 namespace {
 
@@ -22,6 +24,19 @@ extern "C" void WriteToFile(png_structp png, png_bytep data, std::size_t size)
     auto* file = static_cast<AtomicFileWriter*>(png_get_io_ptr(png));
     if (!file->TryWrite({data, size}))
         png_error(png, "write");
+}
+
+extern "C" void WriteToMemory(png_structp png, png_bytep data, std::size_t size)
+{
+    auto* bytes = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    bool stored = true;
+    try {
+        bytes->insert(bytes->end(), data, data + size);
+    } catch (...) {
+        stored = false;
+    }
+    if (!stored)
+        png_error(png, "memory");
 }
 
 extern "C" void FlushNothing(png_structp) {}
@@ -42,20 +57,57 @@ public:
     png_infop info = nullptr;
 };
 
+// The picture as libpng is given it: palette indices when the bitmap has few
+// enough colours, RGB bytes otherwise; one row buffer for either.
+struct PngRows {
+    explicit PngRows(const TBitmap& bitmap)
+        : Bitmap(bitmap), Palette(PngPalette::Find(bitmap)),
+          Row((static_cast<std::size_t>(bitmap.Width()) * static_cast<std::size_t>(BitsPerPixel()) + 7) / 8)
+    {
+    }
+    int BitsPerPixel() const { return Palette ? Palette->BitDepth() : 24; }
+
+    const TBitmap& Bitmap;
+    const std::optional<PngPalette> Palette;
+    std::vector<std::uint8_t> Row;
+};
+
+void SetHeader(png_structp png, png_infop info, const PngRows& rows)
+{
+    const auto width = static_cast<png_uint_32>(rows.Bitmap.Width());
+    const auto height = static_cast<png_uint_32>(rows.Bitmap.Height());
+    if (!rows.Palette) {
+        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        return;
+    }
+    png_set_IHDR(png, info, width, height, rows.Palette->BitDepth(), PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // A plain array: a libpng error jumps over this frame.
+    png_color colours[PngPalette::MaxColours];
+    const std::vector<TPixel>& palette = rows.Palette->Colours();
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        colours[i] = {static_cast<png_byte>(palette[i] >> 16), static_cast<png_byte>(palette[i] >> 8),
+                      static_cast<png_byte>(palette[i])};
+    png_set_PLTE(png, info, colours, static_cast<int>(palette.size()));
+}
+
 // libpng reports an error by a longjmp out of the failing call back to the
 // setjmp here. Nothing in this frame has a destructor, so the jump skips no
-// clean-up: the caller owns the file, the structs and the row buffer.
-bool EncodePng(png_structp png, png_infop info, AtomicFileWriter* file, const TBitmap* bitmap, png_bytep row)
+// clean-up: the caller owns the output, the structs and the rows.
+bool EncodePng(png_structp png, png_infop info, void* output, png_rw_ptr write, PngRows* rows)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_set_write_fn(png, file, WriteToFile, FlushNothing);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap->Width()), static_cast<png_uint_32>(bitmap->Height()), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_write_fn(png, output, write, FlushNothing);
+    SetHeader(png, info, *rows);
     png_write_info(png, info);
-    for (std::int32_t y = 0; y < bitmap->Height(); ++y) {
-        PackRgbRow(*bitmap, y, row);
-        png_write_row(png, row);
+    for (std::int32_t y = 0; y < rows->Bitmap.Height(); ++y) {
+        if (rows->Palette)
+            rows->Palette->PackRow(rows->Bitmap, y, rows->Row.data());
+        else
+            PackRgbRow(rows->Bitmap, y, rows->Row.data());
+        png_write_row(png, rows->Row.data());
     }
     png_write_end(png, info);
     return true;
@@ -67,14 +119,26 @@ void SavePngFile(const std::string& path, const TBitmap& bitmap)
 {
     if (bitmap.Width() <= 0 || bitmap.Height() <= 0)
         throw FileCreateError(path, "image vide");
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(bitmap.Width()) * 3);
+    PngRows rows(bitmap);
     AtomicFileWriter file(path);
     PngWriteStruct structs;
     if (!structs.png || !structs.info)
         throw FileCreateError(path, "mémoire insuffisante");
-    if (!EncodePng(structs.png, structs.info, &file, &bitmap, row.data())) {
+    if (!EncodePng(structs.png, structs.info, &file, WriteToFile, &rows)) {
         file.ThrowIfFailed();
         throw FileCreateError(path, "erreur de codage PNG");
     }
     file.Commit();
+}
+
+std::vector<std::uint8_t> EncodePngInMemory(const TBitmap& bitmap)
+{
+    std::vector<std::uint8_t> bytes;
+    if (bitmap.Width() <= 0 || bitmap.Height() <= 0)
+        return bytes;
+    PngRows rows(bitmap);
+    PngWriteStruct structs;
+    if (!structs.png || !structs.info || !EncodePng(structs.png, structs.info, &bytes, WriteToMemory, &rows))
+        bytes.clear();
+    return bytes;
 }

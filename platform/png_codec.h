@@ -1,8 +1,11 @@
 #pragma once
-// PNG files, written through libpng: 8-bit RGB, no alpha, not interlaced,
-// libpng's default compression. libpng rather than Qt, so that the renderer
-// needs no display and the platform layer no Qt.
+// PNG files, written through libpng: a palette of 1 to 8 bits per pixel when
+// the picture has at most 256 colours, 8-bit RGB otherwise; no alpha, not
+// interlaced. libpng rather than Qt, so that the renderer needs no display
+// and the platform layer no Qt.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/bitmap.h"
 
@@ -10,3 +13,7 @@
 // AtomicFileWriter, row by row. FileCreateError for an empty bitmap, a failed
 // write or an error of libpng.
 void SavePngFile(const std::string& path, const TBitmap& bitmap);
+
+// The bytes of the PNG file that SavePngFile writes, for measuring the
+// encoder apart from the disk; empty for an empty bitmap or an error.
+std::vector<std::uint8_t> EncodePngInMemory(const TBitmap& bitmap);
