@@ -5,8 +5,8 @@ namespace {
 // The colour that PNG keeps of a pixel: the bitmap's top byte is not part of it.
 TPixel Rgb(TPixel pixel) { return pixel & 0x00FFFFFFu; }
 
-// Fibonacci hashing to the 9 bits of a slot number.
-std::size_t SlotOf(TPixel colour) { return static_cast<std::size_t>((colour * 0x9E3779B1u) >> 23); }
+// Fibonacci hashing to the 12 bits of a slot number.
+std::size_t SlotOf(TPixel colour) { return static_cast<std::size_t>((colour * 0x9E3779B1u) >> 20); }
 
 } // namespace
 
@@ -36,20 +36,21 @@ std::uint8_t PngPalette::KnownIndexOf(TPixel colour) const
     return indices_[slot];
 }
 
+std::uint8_t PngPalette::IndexOfPresent(TPixel colour) const
+{
+    const std::size_t slot = SlotOf(colour);
+    return keys_[slot] == colour ? indices_[slot] : KnownIndexOf(colour);
+}
+
 std::optional<PngPalette> PngPalette::Find(const TBitmap& bitmap)
 {
     PngPalette palette;
     palette.colours_.reserve(MaxColours);
-    // Drawings come in runs of one colour: a pixel like the one before costs
-    // one comparison.
-    TPixel previous = EmptySlot;
     for (const TPixel pixel : bitmap.Pixels()) {
         const TPixel colour = Rgb(pixel);
-        if (colour == previous)
-            continue;
-        if (!palette.IndexOf(colour))
+        // Most pixels are a known colour in its first slot.
+        if (palette.keys_[SlotOf(colour)] != colour && !palette.IndexOf(colour))
             return std::nullopt;
-        previous = colour;
     }
     return palette;
 }
@@ -65,17 +66,10 @@ void PngPalette::PackRow(const TBitmap& bitmap, std::int32_t y, std::uint8_t* ou
     const TPixel* pixels = bitmap.ScanLine(y);
     const int depth = BitDepth();
     const int perByte = 8 / depth;
-    TPixel previous = EmptySlot;
-    std::uint8_t index = 0;
     std::uint8_t byte = 0;
     int filled = 0;
     for (std::int32_t x = 0; x < bitmap.Width(); ++x) {
-        const TPixel colour = Rgb(pixels[x]);
-        if (colour != previous) {
-            index = KnownIndexOf(colour);
-            previous = colour;
-        }
-        byte = static_cast<std::uint8_t>((byte << depth) | index);
+        byte = static_cast<std::uint8_t>((byte << depth) | IndexOfPresent(Rgb(pixels[x])));
         if (++filled == perByte) {
             *out++ = byte;
             byte = 0;

@@ -36,10 +36,14 @@ private:
     // The index of `colour`, adding it when it is new and there is room;
     // nothing when the palette is full.
     std::optional<std::uint8_t> IndexOf(TPixel colour);
+    // The index of a colour of the palette: IndexOfPresent looks in the
+    // first slot, where most colours are, and leaves probing to KnownIndexOf.
+    std::uint8_t IndexOfPresent(TPixel colour) const;
     std::uint8_t KnownIndexOf(TPixel colour) const;
 
-    // Open addressing, at most half full so that a probe ends soon.
-    static constexpr std::size_t Slots = 2 * MaxColours;
+    // Open addressing, at most a sixteenth full: a colour is nearly always
+    // in its first slot.
+    static constexpr std::size_t Slots = 16 * MaxColours;
     static constexpr TPixel EmptySlot = 0xFFFFFFFFu; // no colour has a top byte
     std::array<TPixel, Slots> keys_;
     std::array<std::uint8_t, Slots> indices_{};
