@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <png.h>
+#include <zlib.h>
 
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -72,6 +73,19 @@ struct PngRows {
     std::vector<std::uint8_t> Row;
 };
 
+// Compression chosen by timing the default drawings: without filters, zlib's
+// fastest level writes RGB 6 times faster than its default level with
+// adaptive filters, for files 12 % larger; palette rows, in long runs of one
+// index, compress best and fastest by run lengths alone.
+void ChooseCompression(png_structp png, bool palette)
+{
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_strategy(png, palette ? Z_RLE : Z_DEFAULT_STRATEGY);
+    png_set_compression_level(png, 1);
+    // Few large IDAT chunks: the default 8 KiB buffer costs a tenth more time.
+    png_set_compression_buffer_size(png, 256 * 1024);
+}
+
 void SetHeader(png_structp png, png_infop info, const PngRows& rows)
 {
     const auto width = static_cast<png_uint_32>(rows.Bitmap.Width());
@@ -100,6 +114,7 @@ bool EncodePng(png_structp png, png_infop info, void* output, png_rw_ptr write, 
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_write_fn(png, output, write, FlushNothing);
+    ChooseCompression(png, rows->Palette.has_value());
     SetHeader(png, info, *rows);
     png_write_info(png, info);
     for (std::int32_t y = 0; y < rows->Bitmap.Height(); ++y) {
