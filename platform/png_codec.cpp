@@ -73,10 +73,8 @@ struct PngRows {
     std::vector<std::uint8_t> Row;
 };
 
-// Compression chosen by timing the default drawings: without filters, zlib's
-// fastest level writes RGB 6 times faster than its default level with
-// adaptive filters, for files 12 % larger; palette rows, in long runs of one
-// index, compress best and fastest by run lengths alone.
+// Timed on the default drawings: unfiltered level 1 writes RGB six times faster than level 6 with
+// adaptive filters, for files 12 % larger; palette rows compress smallest and fastest by runs alone.
 void ChooseCompression(png_structp png, bool palette)
 {
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
