@@ -96,10 +96,17 @@ public:
     using AppError::AppError;
 };
 
-// A confirmed file name whose extension is neither .jpg nor .jpeg.
-class JpegNameError : public AppError {
+// A PNG file that libpng cannot decode, or a picture that we refuse to decode
+// (too large, or out of proportion to its file); the message says which.
+class PngError : public AppError {
 public:
-    explicit JpegNameError(const std::string& fileName)
+    using AppError::AppError;
+};
+
+// A confirmed file name whose extension is none of .png, .jpg and .jpeg.
+class PictureNameError : public AppError {
+public:
+    explicit PictureNameError(const std::string& fileName)
         : AppError("Le fichier " + Shortened(fileName, ShownFileNameBytes) +
-                   " n'est pas une image JPEG (extensions .jpg ou .jpeg)") {}
+                   " n'est pas une image PNG ou JPEG (extensions .png, .jpg ou .jpeg)") {}
 };

@@ -78,7 +78,7 @@ struct WorkMonitor {
     bool counting;         // while the scans are read, not while rows are output
     std::int64_t work;
     std::int64_t budget;
-    const JpegProgress* progress; // may be null
+    const DecodeProgress* progress; // may be null
 };
 
 // The blocks of one row of blocks of the current scan, plus the restart
@@ -201,6 +201,7 @@ Outcome StartDecoding(Decoder* d, const std::uint8_t* data, std::size_t size, co
     d->monitor.budget = Proportional(size, limits->WorkPerFileByte, limits->MinWork);
     d->cinfo.progress = &d->monitor.pub;
     jpeg_mem_src(&d->cinfo, data, static_cast<unsigned long>(size));
+    jpeg_save_markers(&d->cinfo, JPEG_COM, static_cast<unsigned>(std::min<std::size_t>(limits->MaxCommentBytes, 65533)));
     jpeg_read_header(&d->cinfo, TRUE);
 
     if (std::int64_t{d->cinfo.image_width} * d->cinfo.image_height > MaxPixels(*limits))
@@ -316,6 +317,8 @@ struct Encoder {
     ByteSink sink;
     void* context;
     bool sinkFailed;
+    const char* comment;
+    unsigned commentBytes;
 };
 
 Encoder* EncoderOf(j_compress_ptr cinfo)
@@ -370,6 +373,8 @@ Outcome Compress(Encoder* e, const TBitmap* bitmap)
     jpeg_set_quality(&e->cinfo, 90, TRUE);
     e->cinfo.dct_method = JDCT_FLOAT;
     jpeg_start_compress(&e->cinfo, TRUE);
+    if (e->commentBytes > 0)
+        jpeg_write_marker(&e->cinfo, JPEG_COM, reinterpret_cast<const JOCTET*>(e->comment), e->commentBytes);
 
     JSAMPARRAY row = (*e->cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&e->cinfo), JPOOL_IMAGE,
                                                    e->cinfo.image_width * 3, 1);
@@ -394,8 +399,11 @@ private:
 
 // Encodes the whole bitmap into `sink`: true when done, false when the sink
 // failed, JpegError for a bitmap that libjpeg refuses.
-bool EncodeInto(const TBitmap& bitmap, ByteSink sink, void* context)
+bool EncodeInto(const TBitmap& bitmap, std::string_view comment, ByteSink sink, void* context)
 {
+    // A marker segment holds at most 65533 bytes after its length.
+    if (comment.size() > 65533)
+        throw JpegError(JERR_BAD_LENGTH);
     std::vector<unsigned char> buffer(64 * 1024);
     Encoder encoder{};
     InitErrors(encoder.error);
@@ -404,6 +412,8 @@ bool EncodeInto(const TBitmap& bitmap, ByteSink sink, void* context)
     encoder.capacity = buffer.size();
     encoder.sink = sink;
     encoder.context = context;
+    encoder.comment = comment.data();
+    encoder.commentBytes = static_cast<unsigned>(comment.size());
     EncoderGuard guard(encoder);
 
     if (Compress(&encoder, &bitmap) == Outcome::Done)
@@ -429,20 +439,21 @@ bool WriteToFile(void* context, const std::uint8_t* data, std::size_t size) noex
     return static_cast<AtomicFileWriter*>(context)->TryWrite({data, size});
 }
 
-bool IsJpegExtension(std::string_view extension)
+// The comment segments that libjpeg kept whole (a longer one was cut to
+// MaxCommentBytes, and is skipped).
+std::vector<std::string> CollectComments(const jpeg_decompress_struct& cinfo, const JpegLimits& limits)
 {
-    auto same = [](std::string_view a, std::string_view b) {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return (x >= 'A' && x <= 'Z' ? static_cast<char>(x - 'A' + 'a') : x) == y;
-        });
-    };
-    return same(extension, "jpg") || same(extension, "jpeg");
+    std::vector<std::string> comments;
+    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m != nullptr && comments.size() < limits.MaxComments; m = m->next)
+        if (m->marker == JPEG_COM && m->data_length == m->original_length)
+            comments.emplace_back(reinterpret_cast<const char*>(m->data), m->data_length);
+    return comments;
 }
 
 } // namespace
 
-void DecodeJpeg(std::span<const std::uint8_t> data, TBitmap& bitmap, const JpegLimits& limits,
-                const JpegProgress& progress)
+std::vector<std::string> DecodeJpeg(std::span<const std::uint8_t> data, TBitmap& bitmap, const JpegLimits& limits,
+                                    const DecodeProgress& progress)
 {
     Decoder decoder{};
     decoder.monitor.progress = &progress;
@@ -453,6 +464,8 @@ void DecodeJpeg(std::span<const std::uint8_t> data, TBitmap& bitmap, const JpegL
     Outcome outcome = StartDecoding(&decoder, data.data(), data.size(), &limits);
     if (outcome != Outcome::Done)
         Throw(outcome, decoder, limits, data.size());
+    // Saved markers live until the decoding finishes.
+    std::vector<std::string> comments = CollectComments(decoder.cinfo, limits);
     const auto width = static_cast<std::int32_t>(decoder.cinfo.output_width);
     const auto height = static_cast<std::int32_t>(decoder.cinfo.output_height);
     std::vector<TPixel> pixels;
@@ -465,39 +478,27 @@ void DecodeJpeg(std::span<const std::uint8_t> data, TBitmap& bitmap, const JpegL
     if (outcome != Outcome::Done)
         Throw(outcome, decoder, limits, data.size());
     bitmap.Assign(width, height, std::move(pixels));
+    return comments;
 }
 
-void LoadJpegFile(const std::string& path, TBitmap& bitmap, const JpegLimits& limits, const JpegProgress& progress)
+std::vector<std::string> LoadJpegFile(const std::string& path, TBitmap& bitmap, const JpegLimits& limits,
+                                      const DecodeProgress& progress)
 {
-    DecodeJpeg(ReadWholeFile(path, limits.MaxFileBytes), bitmap, limits, progress);
+    return DecodeJpeg(ReadWholeFile(path, limits.MaxFileBytes), bitmap, limits, progress);
 }
 
-std::vector<std::uint8_t> EncodeJpeg(const TBitmap& bitmap)
+std::vector<std::uint8_t> EncodeJpeg(const TBitmap& bitmap, std::string_view comment)
 {
     std::vector<std::uint8_t> bytes;
-    if (!EncodeInto(bitmap, AppendToVector, &bytes))
+    if (!EncodeInto(bitmap, comment, AppendToVector, &bytes))
         throw JpegError(JERR_OUT_OF_MEMORY);
     return bytes;
 }
 
-void SaveJpegFile(const std::string& path, const TBitmap& bitmap)
+void SaveJpegFile(const std::string& path, const TBitmap& bitmap, std::string_view comment)
 {
     AtomicFileWriter file(path);
-    if (!EncodeInto(bitmap, WriteToFile, &file))
+    if (!EncodeInto(bitmap, comment, WriteToFile, &file))
         file.ThrowIfFailed();
     file.Commit();
-}
-
-std::optional<std::string> JpegFileName(std::string_view confirmed)
-{
-    const std::size_t slash = confirmed.rfind('/');
-    const std::string_view element = confirmed.substr(slash == std::string_view::npos ? 0 : slash + 1);
-    if (element.empty() || element == "." || element == "..")
-        return std::nullopt;
-    const std::size_t dot = element.rfind('.');
-    if (dot == std::string_view::npos || dot == 0)
-        return std::string(confirmed) + ".jpg";
-    if (IsJpegExtension(element.substr(dot + 1)))
-        return std::string(confirmed);
-    return std::nullopt;
 }

@@ -21,7 +21,6 @@
 // error manager, never by an exception through its C frames.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,6 +28,7 @@
 #include <vector>
 
 #include "platform/bitmap.h"
+#include "platform/decode_progress.h"
 
 // The bounds that keep a small crafted file from taking gigabytes of memory
 // or minutes of decoding (the known decompression bombs of JPEG).
@@ -77,38 +77,30 @@ struct JpegLimits {
     // real progressive pictures need 1 to 5 units a byte.
     std::int64_t WorkPerFileByte = 12;
     std::int64_t MinWork = 8'000'000;
+    // Comment segments kept, and bytes of each (a longer one is skipped).
+    std::size_t MaxComments = 16;
+    std::size_t MaxCommentBytes = 4096;
 };
 
-// Told how far a decoding has gone, in thousandths (done of total), as
-// libjpeg works through the picture's passes; it must not throw.
-using JpegProgress = std::function<void(std::int64_t done, std::int64_t total)>;
-
-// Reads the JPEG file at `path` (UTF-8) into `bitmap`, which takes its size.
-// FileOpenError when the file cannot be opened or read, is not a regular
-// file or is longer than MaxFileBytes.
-void LoadJpegFile(const std::string& path, TBitmap& bitmap, const JpegLimits& limits = {},
-                  const JpegProgress& progress = {});
+// Reads the JPEG file at `path` (UTF-8) into `bitmap`, which takes its size,
+// and returns the file's comment segments; `progress` hears, in thousandths,
+// how far libjpeg's passes have gone. FileOpenError when the file cannot
+// be opened or read, is not a regular file or is longer than MaxFileBytes.
+std::vector<std::string> LoadJpegFile(const std::string& path, TBitmap& bitmap, const JpegLimits& limits = {},
+                                      const DecodeProgress& progress = {});
 
 // Decodes JPEG data held in memory into `bitmap`; LoadJpegFile's rules, the
 // data's size standing for the file's.
-void DecodeJpeg(std::span<const std::uint8_t> data, TBitmap& bitmap, const JpegLimits& limits = {},
-                const JpegProgress& progress = {});
+std::vector<std::string> DecodeJpeg(std::span<const std::uint8_t> data, TBitmap& bitmap,
+                                    const JpegLimits& limits = {}, const DecodeProgress& progress = {});
 
-// The JPEG encoding of the whole bitmap. An empty bitmap, or one wider or
-// higher than JPEG allows (65500 pixels), gives a JpegError.
-std::vector<std::uint8_t> EncodeJpeg(const TBitmap& bitmap);
+// The JPEG encoding of the whole bitmap, with a comment segment holding
+// `comment` when it is not empty (at most 65533 bytes). An empty bitmap, or
+// one wider or higher than JPEG allows (65500 pixels), gives a JpegError.
+std::vector<std::uint8_t> EncodeJpeg(const TBitmap& bitmap, std::string_view comment = {});
 
 // Writes the bitmap to the JPEG file at `path` (UTF-8) through an
 // AtomicFileWriter, which decides what may be replaced. FileCreateError when
 // the file cannot be created, written or put in place; JpegError when libjpeg
 // cannot encode the bitmap (empty, or too large for JPEG).
-void SaveJpegFile(const std::string& path, const TBitmap& bitmap);
-
-// The name that Charger and Sauvegarder act on, from the name confirmed in
-// their dialog: the name itself when its extension is .jpg or .jpeg in any
-// case, the name with ".jpg" appended when it has none, and nothing for any
-// other extension (the command then throws JpegNameError). The extension is
-// what follows the last dot of the last path element, unless that dot starts
-// the element: ".jpg" alone and "photos.2024/image" have none, "photo." has an
-// empty one, which is refused.
-std::optional<std::string> JpegFileName(std::string_view confirmed);
+void SaveJpegFile(const std::string& path, const TBitmap& bitmap, std::string_view comment = {});

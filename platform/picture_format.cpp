@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "platform/jpeg_codec.h"
+#include "platform/errors.h"
 #include "platform/png_codec.h"
+#include "platform/png_decoder.h"
 #include "platform/ppm_codec.h"
 
 namespace {
@@ -16,36 +18,73 @@ std::string Lowercase(std::string_view text)
     return lower;
 }
 
-} // namespace
-
-std::optional<ImageFormat> FormatForPath(std::string_view path)
+// What follows the last dot of the last path element, in lower case;
+// nothing when there is no dot or the dot starts the element.
+std::optional<std::string> Extension(std::string_view path)
 {
     const std::size_t slash = path.find_last_of('/');
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
     const std::size_t dot = name.find_last_of('.');
     if (dot == std::string_view::npos || dot == 0)
         return std::nullopt;
-    const std::string extension = Lowercase(name.substr(dot + 1));
-    if (extension == "png")
+    return Lowercase(name.substr(dot + 1));
+}
+
+} // namespace
+
+std::optional<ImageFormat> FormatForPath(std::string_view path)
+{
+    const auto extension = Extension(path);
+    if (!extension)
+        return std::nullopt;
+    if (*extension == "png")
         return ImageFormat::Png;
-    if (extension == "ppm")
+    if (*extension == "ppm")
         return ImageFormat::Ppm;
-    if (extension == "jpg" || extension == "jpeg")
+    if (*extension == "jpg" || *extension == "jpeg")
         return ImageFormat::Jpeg;
     return std::nullopt;
 }
 
-void SavePicture(const std::string& path, const TBitmap& bitmap, ImageFormat format)
+std::optional<PictureFile> WindowPictureFile(std::string_view confirmed)
+{
+    const std::size_t slash = confirmed.rfind('/');
+    const std::string_view element = confirmed.substr(slash == std::string_view::npos ? 0 : slash + 1);
+    if (element.empty() || element == "." || element == "..")
+        return std::nullopt;
+    if (!Extension(confirmed))
+        return PictureFile{std::string(confirmed) + ".jpg", ImageFormat::Jpeg};
+    const auto format = FormatForPath(confirmed);
+    if (!format || *format == ImageFormat::Ppm)
+        return std::nullopt;
+    return PictureFile{std::string(confirmed), *format};
+}
+
+void SavePicture(const std::string& path, const TBitmap& bitmap, ImageFormat format, std::string_view comment)
 {
     switch (format) {
     case ImageFormat::Png:
-        SavePngFile(path, bitmap);
+        SavePngFile(path, bitmap, comment);
         return;
     case ImageFormat::Ppm:
         SavePpmFile(path, bitmap);
         return;
     case ImageFormat::Jpeg:
-        SaveJpegFile(path, bitmap);
+        SaveJpegFile(path, bitmap, comment);
         return;
     }
+}
+
+std::vector<std::string> LoadPicture(const std::string& path, TBitmap& bitmap, ImageFormat format,
+                                     const DecodeProgress& progress)
+{
+    switch (format) {
+    case ImageFormat::Png:
+        return LoadPngFile(path, bitmap, {}, progress);
+    case ImageFormat::Jpeg:
+        return LoadJpegFile(path, bitmap, {}, progress);
+    case ImageFormat::Ppm:
+        break;
+    }
+    throw FileOpenError(path, "les images PPM ne se chargent pas");
 }

@@ -4,8 +4,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/bitmap.h"
+#include "platform/decode_progress.h"
 
 enum class ImageFormat { Png, Ppm, Jpeg };
 
@@ -14,5 +16,31 @@ enum class ImageFormat { Png, Ppm, Jpeg };
 std::optional<ImageFormat> FormatForPath(std::string_view path);
 
 // Saves the whole bitmap in `format` through the format's own codec: a
-// complete file replaces the target, or an error leaves it as it was.
-void SavePicture(const std::string& path, const TBitmap& bitmap, ImageFormat format);
+// complete file replaces the target, or an error leaves it as it was. A
+// `comment` that is not empty goes into the file's comment (a JPEG comment
+// segment, a PNG "Comment" text chunk; PPM has none).
+void SavePicture(const std::string& path, const TBitmap& bitmap, ImageFormat format, std::string_view comment = {});
+
+// The formats that can be loaded: PNG and JPEG.
+constexpr bool CanLoad(ImageFormat format) { return format != ImageFormat::Ppm; }
+
+// Loads the PNG or JPEG file at `path` into `bitmap` with the format's
+// bounds, and returns the file's comments. The bitmap takes the picture only
+// once it is decoded whole.
+std::vector<std::string> LoadPicture(const std::string& path, TBitmap& bitmap, ImageFormat format,
+                                     const DecodeProgress& progress = {});
+
+// The file that Charger and Sauvegarder act on, from the name confirmed in
+// their dialog: the name itself when its extension is .png, .jpg or .jpeg in
+// any case, the name with ".jpg" appended when it has none, and nothing for
+// any other extension (the command then throws PictureNameError). The
+// extension is what follows the last dot of the last path element, unless
+// that dot starts the element: ".jpg" alone and "photos.2024/image" have
+// none, "photo." has an empty one, which is refused.
+struct PictureFile {
+    std::string Path;
+    ImageFormat Format;
+
+    bool operator==(const PictureFile&) const = default;
+};
+std::optional<PictureFile> WindowPictureFile(std::string_view confirmed);

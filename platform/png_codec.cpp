@@ -107,13 +107,15 @@ void SetHeader(png_structp png, png_infop info, const PngRows& rows)
 // libpng reports an error by a longjmp out of the failing call back to the
 // setjmp here. Nothing in this frame has a destructor, so the jump skips no
 // clean-up: the caller owns the output, the structs and the rows.
-bool EncodePng(png_structp png, png_infop info, void* output, png_rw_ptr write, PngRows* rows)
+bool EncodePng(png_structp png, png_infop info, void* output, png_rw_ptr write, PngRows* rows, png_textp comment)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_write_fn(png, output, write, FlushNothing);
     ChooseCompression(png, rows->Palette.has_value());
     SetHeader(png, info, *rows);
+    if (comment != nullptr)
+        png_set_text(png, info, comment, 1);
     png_write_info(png, info);
     for (std::int32_t y = 0; y < rows->Bitmap.Height(); ++y) {
         if (rows->Palette)
@@ -126,9 +128,22 @@ bool EncodePng(png_structp png, png_infop info, void* output, png_rw_ptr write, 
     return true;
 }
 
+// A tEXt chunk, before the pixels, with the keyword that PNG registers for
+// comments; it points into `text`.
+png_text CommentChunk(std::string& text)
+{
+    static char keyword[] = "Comment";
+    png_text chunk{};
+    chunk.compression = PNG_TEXT_COMPRESSION_NONE;
+    chunk.key = keyword;
+    chunk.text = text.data();
+    chunk.text_length = text.size();
+    return chunk;
+}
+
 } // namespace
 
-void SavePngFile(const std::string& path, const TBitmap& bitmap)
+void SavePngFile(const std::string& path, const TBitmap& bitmap, std::string_view comment)
 {
     if (bitmap.Width() <= 0 || bitmap.Height() <= 0)
         throw FileCreateError(path, "image vide");
@@ -137,7 +152,9 @@ void SavePngFile(const std::string& path, const TBitmap& bitmap)
     PngWriteStruct structs;
     if (!structs.png || !structs.info)
         throw FileCreateError(path, "mémoire insuffisante");
-    if (!EncodePng(structs.png, structs.info, &file, WriteToFile, &rows)) {
+    std::string text(comment);
+    png_text chunk = CommentChunk(text);
+    if (!EncodePng(structs.png, structs.info, &file, WriteToFile, &rows, comment.empty() ? nullptr : &chunk)) {
         file.ThrowIfFailed();
         throw FileCreateError(path, "erreur de codage PNG");
     }
@@ -151,7 +168,7 @@ std::vector<std::uint8_t> EncodePngInMemory(const TBitmap& bitmap)
         return bytes;
     PngRows rows(bitmap);
     PngWriteStruct structs;
-    if (!structs.png || !structs.info || !EncodePng(structs.png, structs.info, &bytes, WriteToMemory, &rows))
+    if (!structs.png || !structs.info || !EncodePng(structs.png, structs.info, &bytes, WriteToMemory, &rows, nullptr))
         bytes.clear();
     return bytes;
 }

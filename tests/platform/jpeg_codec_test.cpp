@@ -344,38 +344,6 @@ TEST(JpegCodec, DecodingTellsHowFarItHasGone)
     }
 }
 
-TEST(JpegCodec, FileNameRules)
-{
-    struct Case {
-        const char* confirmed;
-        std::optional<std::string> actedOn;
-    };
-    const Case cases[] = {
-        {"photo.jpg", "photo.jpg"},
-        {"photo.JPG", "photo.JPG"},
-        {"photo.jpeg", "photo.jpeg"},
-        {"/home/a/Photo.JpEg", "/home/a/Photo.JpEg"},
-        {"photo", "photo.jpg"},
-        {"/home/a/vacances.2024/photo", "/home/a/vacances.2024/photo.jpg"},
-        {"/home/a/vacances.2024/photo.jpeg", "/home/a/vacances.2024/photo.jpeg"},
-        {"été", "été.jpg"},
-        {".jpg", ".jpg.jpg"}, // a leading dot hides a file, it starts no extension
-        {"photo.png.jpg", "photo.png.jpg"},
-        {"photo.png", std::nullopt},
-        {"photo.jpg.png", std::nullopt},
-        {"photo.jpgx", std::nullopt},
-        {"photo.jp", std::nullopt},
-        {"photo.", std::nullopt},
-        {"/home/a.jpg/", std::nullopt},
-        {"/home/a/..", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(JpegFileName(c.confirmed), c.actedOn) << c.confirmed;
-    EXPECT_STREQ(JpegNameError("image.png").what(),
-                 "Le fichier image.png n'est pas une image JPEG (extensions .jpg ou .jpeg)");
-}
-
 // What ReadWholeFile refuses, LoadJpegFile refuses with the same message,
 // the bitmap unchanged.
 TEST(JpegCodec, FilesThatCannotBeReadAreOpenErrors)
@@ -544,7 +512,7 @@ TEST(JpegCodec, RefusesPicturesBeyondTheLimits)
 
     // At the bounds themselves the same files load, and so do these with
     // the floors that every file is allowed.
-    for (const JpegLimits limits : {JpegLimits{.MaxPixels = 24 * 16}, JpegLimits{.MaxScans = 10}}) {
+    for (const JpegLimits& limits : {JpegLimits{.MaxPixels = 24 * 16}, JpegLimits{.MaxScans = 10}}) {
         TBitmap bitmap;
         DecodeJpeg(progressive, bitmap, limits);
         EXPECT_EQ(bitmap.Width(), 24);

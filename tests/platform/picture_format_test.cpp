@@ -20,6 +20,43 @@ void Paint(TBitmap& bitmap)
             bitmap.Canvas.SetPixel(x, y, colors[y][x]);
 }
 
+TEST(WindowPictureFile, Rules)
+{
+    struct Case {
+        const char* confirmed;
+        std::optional<PictureFile> actedOn;
+    };
+    const auto jpeg = [](const char* path) { return PictureFile{path, ImageFormat::Jpeg}; };
+    const auto png = [](const char* path) { return PictureFile{path, ImageFormat::Png}; };
+    const Case cases[] = {
+        {"photo.jpg", jpeg("photo.jpg")},
+        {"photo.JPG", jpeg("photo.JPG")},
+        {"photo.jpeg", jpeg("photo.jpeg")},
+        {"/home/a/Photo.JpEg", jpeg("/home/a/Photo.JpEg")},
+        {"photo.png", png("photo.png")},
+        {"/home/a/Vue.PnG", png("/home/a/Vue.PnG")},
+        {"photo", jpeg("photo.jpg")},
+        {"/home/a/vacances.2024/photo", jpeg("/home/a/vacances.2024/photo.jpg")},
+        {"/home/a/vacances.2024/photo.jpeg", jpeg("/home/a/vacances.2024/photo.jpeg")},
+        {"été", jpeg("été.jpg")},
+        {".jpg", jpeg(".jpg.jpg")}, // a leading dot hides a file, it starts no extension
+        {"photo.png.jpg", jpeg("photo.png.jpg")},
+        {"photo.jpg.png", png("photo.jpg.png")},
+        {"photo.ppm", std::nullopt},
+        {"photo.gif", std::nullopt},
+        {"photo.jpgx", std::nullopt},
+        {"photo.jp", std::nullopt},
+        {"photo.", std::nullopt},
+        {"/home/a.jpg/", std::nullopt},
+        {"/home/a/..", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WindowPictureFile(c.confirmed), c.actedOn) << c.confirmed;
+    EXPECT_STREQ(PictureNameError("image.gif").what(),
+                 "Le fichier image.gif n'est pas une image PNG ou JPEG (extensions .png, .jpg ou .jpeg)");
+}
+
 TEST(FormatForPath, Table)
 {
     struct Case {

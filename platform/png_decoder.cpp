@@ -1,0 +1,210 @@
+#include "platform/png_decoder.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstring>
+#include <new>
+
+#include <png.h>
+
+#include "platform/errors.h"
+#include "platform/files.h"
+
+// libpng reports a fatal error by a longjmp back to the setjmp of the small
+// function that made the call. Those functions hold plain C data only: the
+// C++ callers own libpng's structs and every buffer through objects outside
+// the skipped frames, and throw once libpng is no longer on the stack.
+
+namespace {
+
+enum class Outcome { Done, NotPng, Damaged, TooLarge, OutOfProportion };
+
+struct Reader {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    png_infop end = nullptr;
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    std::size_t offset = 0;
+    const PngLimits* limits = nullptr;
+    const DecodeProgress* progress = nullptr;
+    int passes = 1;
+    png_uint_32 width = 0, height = 0;
+    char message[160] = {};
+};
+
+extern "C" void StopReadingOnError(png_structp png, png_const_charp message)
+{
+    auto* reader = static_cast<Reader*>(png_get_error_ptr(png));
+    std::snprintf(reader->message, sizeof reader->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+extern "C" void IgnoreReadingWarning(png_structp, png_const_charp) {}
+
+extern "C" void ReadFromMemory(png_structp png, png_bytep out, std::size_t count)
+{
+    auto* reader = static_cast<Reader*>(png_get_io_ptr(png));
+    if (count > reader->size - reader->offset)
+        png_error(png, "end of file");
+    std::memcpy(out, reader->data + reader->offset, count);
+    reader->offset += count;
+}
+
+extern "C" void TellRowRead(png_structp png, png_uint_32 row, int pass)
+{
+    const auto* reader = static_cast<const Reader*>(png_get_io_ptr(png));
+    if (reader->progress != nullptr && *reader->progress)
+        (*reader->progress)(std::int64_t{pass} * reader->height + row, std::int64_t{reader->passes} * reader->height);
+}
+
+class ReaderGuard {
+public:
+    explicit ReaderGuard(Reader& reader) : reader_(reader) {}
+    ReaderGuard(const ReaderGuard&) = delete;
+    ReaderGuard& operator=(const ReaderGuard&) = delete;
+    ~ReaderGuard() { png_destroy_read_struct(&reader_.png, &reader_.info, &reader_.end); }
+
+private:
+    Reader& reader_;
+};
+
+bool WithinLimits(const Reader& r)
+{
+    const std::int64_t pixels = std::int64_t{r.width} * r.height;
+    return pixels <= std::min(r.limits->MaxPixels, TBitmap::MaxPixels) && r.width <= INT32_MAX && r.height <= INT32_MAX;
+}
+
+bool InProportion(const Reader& r)
+{
+    const std::int64_t decoded = std::int64_t{r.width} * r.height * 4;
+    const std::int64_t allowed = std::max(r.limits->MinDecodedBytes,
+                                          r.limits->DecodedBytesPerFileByte * static_cast<std::int64_t>(r.size));
+    return decoded <= allowed;
+}
+
+// Reads the header and sets the transformations that turn any PNG into
+// 8-bit B, G, R, A bytes, which are the bitmap's 0x00RRGGBB words (with the
+// alpha in the top byte until it is laid over white).
+Outcome ReadHeader(Reader* r)
+{
+    if (setjmp(png_jmpbuf(r->png)))
+        return Outcome::Damaged;
+    png_set_read_fn(r->png, r, ReadFromMemory);
+    png_set_chunk_malloc_max(r->png, r->limits->MaxChunkBytes);
+    png_read_info(r->png, r->info);
+    r->width = png_get_image_width(r->png, r->info);
+    r->height = png_get_image_height(r->png, r->info);
+    if (!WithinLimits(*r))
+        return Outcome::TooLarge;
+    if (!InProportion(*r))
+        return Outcome::OutOfProportion;
+    png_set_expand(r->png);   // palette to RGB, grey below 8 bits to 8 bits, tRNS to alpha
+    png_set_scale_16(r->png); // 16-bit samples rounded to 8 bits
+    png_set_gray_to_rgb(r->png);
+    png_set_bgr(r->png);
+    png_set_add_alpha(r->png, 0xFF, PNG_FILLER_AFTER); // opaque where the file has no alpha
+    r->passes = png_set_interlace_handling(r->png);
+    png_set_read_status_fn(r->png, TellRowRead);
+    png_read_update_info(r->png, r->info);
+    return Outcome::Done;
+}
+
+Outcome ReadPixels(Reader* r, png_bytepp rows)
+{
+    if (setjmp(png_jmpbuf(r->png)))
+        return Outcome::Damaged;
+    png_read_image(r->png, rows);
+    png_read_end(r->png, r->end);
+    return Outcome::Done;
+}
+
+// value * alpha + white * (1 - alpha), rounded.
+TPixel OverWhite(TPixel bgra)
+{
+    const std::uint32_t alpha = bgra >> 24;
+    if (alpha == 0xFF)
+        return bgra & 0x00FFFFFF;
+    TPixel out = 0;
+    for (int shift : {0, 8, 16}) {
+        const std::uint32_t c = (bgra >> shift) & 0xFF;
+        out |= ((c * alpha + 255 * (255 - alpha) + 127) / 255) << shift;
+    }
+    return out;
+}
+
+void CollectComments(const Reader& r, png_infop info, std::vector<std::string>& comments)
+{
+    if (info == nullptr)
+        return;
+    png_textp texts = nullptr;
+    int count = 0;
+    png_get_text(r.png, info, &texts, &count);
+    for (int i = 0; i < count && comments.size() < r.limits->MaxComments; ++i)
+        if (texts[i].key != nullptr && std::strcmp(texts[i].key, "Comment") == 0 && texts[i].text != nullptr) {
+            const std::size_t length = texts[i].itxt_length > 0 ? texts[i].itxt_length : texts[i].text_length;
+            if (length <= r.limits->MaxCommentBytes)
+                comments.emplace_back(texts[i].text, length);
+        }
+}
+
+[[noreturn]] void Throw(Outcome outcome, const Reader& r)
+{
+    switch (outcome) {
+    case Outcome::NotPng:
+        throw PngError("Erreur PNG : ce fichier n'est pas une image PNG");
+    case Outcome::TooLarge:
+        throw PngError("Image PNG trop grande : " + std::to_string(r.width) + " x " + std::to_string(r.height) +
+                       " pixels (au plus " + std::to_string(std::min(r.limits->MaxPixels, TBitmap::MaxPixels)) +
+                       " pixels)");
+    case Outcome::OutOfProportion:
+        throw PngError("Image PNG refusée : " + std::to_string(std::int64_t{r.width} * r.height) +
+                       " pixels pour un fichier de " + std::to_string(r.size) + " octets seulement");
+    case Outcome::Damaged:
+    case Outcome::Done:
+        break;
+    }
+    throw PngError("Erreur PNG : image endommagée ou incomplète");
+}
+
+} // namespace
+
+std::vector<std::string> DecodePng(std::span<const std::uint8_t> data, TBitmap& bitmap, const PngLimits& limits,
+                                   const DecodeProgress& progress)
+{
+    Reader r;
+    r.data = data.data();
+    r.size = data.size();
+    r.limits = &limits;
+    r.progress = &progress;
+    if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0)
+        Throw(Outcome::NotPng, r);
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, StopReadingOnError, IgnoreReadingWarning);
+    ReaderGuard guard(r);
+    if (r.png == nullptr || (r.info = png_create_info_struct(r.png)) == nullptr ||
+        (r.end = png_create_info_struct(r.png)) == nullptr)
+        throw std::bad_alloc();
+    if (const Outcome outcome = ReadHeader(&r); outcome != Outcome::Done)
+        Throw(outcome, r);
+
+    const auto width = static_cast<std::int32_t>(r.width), height = static_cast<std::int32_t>(r.height);
+    std::vector<TPixel> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+    for (std::size_t y = 0; y < rows.size(); ++y)
+        rows[y] = reinterpret_cast<png_bytep>(pixels.data() + y * static_cast<std::size_t>(width));
+    if (const Outcome outcome = ReadPixels(&r, rows.data()); outcome != Outcome::Done)
+        Throw(outcome, r);
+    for (TPixel& pixel : pixels)
+        pixel = OverWhite(pixel);
+    std::vector<std::string> comments;
+    CollectComments(r, r.info, comments);
+    CollectComments(r, r.end, comments);
+    bitmap.Assign(width, height, std::move(pixels));
+    return comments;
+}
+
+std::vector<std::string> LoadPngFile(const std::string& path, TBitmap& bitmap, const PngLimits& limits,
+                                     const DecodeProgress& progress)
+{
+    return DecodePng(ReadWholeFile(path, limits.MaxFileBytes), bitmap, limits, progress);
+}

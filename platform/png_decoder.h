@@ -1,0 +1,51 @@
+#pragma once
+// PNG files read through libpng into a bitmap, with the same kind of bounds
+// as JPEG pictures: a pixel cap, and memory in proportion to the file's size
+// (inflating is linear in what it produces, so that bounds the work too).
+//
+// Every PNG form loads: palette, grey, 16-bit samples (scaled to 8 bits),
+// interlaced pictures; transparent pixels are laid over white, the colour of
+// a new image. Gamma and colour profiles are not applied. The comments of
+// the file (tEXt, zTXt and iTXt chunks with the keyword "Comment") are given
+// back as they are. The bitmap takes the picture only after a complete
+// decode: on any error it is left unchanged.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/bitmap.h"
+#include "platform/decode_progress.h"
+
+struct PngLimits {
+    // Pictures whose header announces more pixels are refused before any
+    // pixel buffer exists.
+    std::int64_t MaxPixels = TBitmap::MaxPixels;
+    // Files are read whole; a longer one is refused unread.
+    std::size_t MaxFileBytes = std::size_t{1} << 30;
+    // The decoded picture, 4 bytes a pixel, may take at most this many bytes
+    // per byte of file, or MinDecodedBytes whatever the file: a small file
+    // cannot make the program fill gigabytes. Deflate shrinks a flat picture
+    // a thousandfold, so the largest flat pictures are refused; pictures of
+    // fractals shrink by far less.
+    std::int64_t DecodedBytesPerFileByte = 320;
+    std::int64_t MinDecodedBytes = std::int64_t{128} << 20;
+    // Each ancillary chunk (comments, profiles), once decompressed.
+    std::size_t MaxChunkBytes = std::size_t{1} << 20;
+    // Comments kept, and bytes of each.
+    std::size_t MaxComments = 16;
+    std::size_t MaxCommentBytes = 4096;
+};
+
+// Decodes PNG data held in memory into `bitmap`, which takes its size, and
+// returns the file's comments; `progress` hears the rows decoded (of every
+// interlace pass). PngError for a file that is not a PNG picture, is
+// damaged, or is refused by the limits.
+std::vector<std::string> DecodePng(std::span<const std::uint8_t> data, TBitmap& bitmap, const PngLimits& limits = {},
+                                   const DecodeProgress& progress = {});
+
+// Reads the PNG file at `path` (UTF-8) through the file layer, then decodes
+// it; FileOpenError when the file cannot be read.
+std::vector<std::string> LoadPngFile(const std::string& path, TBitmap& bitmap, const PngLimits& limits = {},
+                                     const DecodeProgress& progress = {});

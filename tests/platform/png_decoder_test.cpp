@@ -1,0 +1,248 @@
+// PNG loading: every form of PNG gives the pixels it shows, comments come
+// back, and what the limits refuse or libpng cannot read leaves the bitmap
+// as it was.
+#include <gtest/gtest.h>
+
+#include <csetjmp>
+#include <functional>
+#include <string>
+
+#include <png.h>
+
+#include "platform/errors.h"
+#include "platform/picture_format.h"
+#include "platform/png_decoder.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+struct PngForm {
+    const char* name;
+    int colorType;
+    int bitDepth;
+    int interlace;
+    // The samples of pixel (x, y), in the form's channel order.
+    std::function<std::vector<unsigned>(int x, int y)> samples;
+    std::uint32_t (*expected)(int x, int y); // 0x00RRGGBB after loading
+};
+
+struct Chunk {
+    const char* key;
+    std::string text;
+    int compression = PNG_TEXT_COMPRESSION_NONE;
+};
+
+extern "C" void AppendToFixture(png_structp png, png_bytep data, std::size_t size)
+{
+    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + size);
+}
+extern "C" void FlushNoFixture(png_structp) {}
+
+// A PNG file of the form, written by libpng; `palette` for colour type 3.
+Bytes EncodeForm(const PngForm& form, int width, int height, const std::vector<png_color>& palette = {},
+                 const std::vector<png_byte>& transparency = {}, const std::vector<Chunk>& texts = {})
+{
+    Bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        ADD_FAILURE() << "libpng refused " << form.name;
+        return {};
+    }
+    png_set_write_fn(png, &out, AppendToFixture, FlushNoFixture);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), form.bitDepth,
+                 form.colorType, form.interlace, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!palette.empty())
+        png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    if (!transparency.empty())
+        png_set_tRNS(png, info, transparency.data(), static_cast<int>(transparency.size()), nullptr);
+    std::vector<png_text> chunks;
+    for (const Chunk& c : texts)
+        chunks.push_back({c.compression, const_cast<char*>(c.key), const_cast<char*>(c.text.c_str()), c.text.size(), 0,
+                          nullptr, nullptr});
+    if (!chunks.empty())
+        png_set_text(png, info, chunks.data(), static_cast<int>(chunks.size()));
+    png_write_info(png, info);
+    // Rows of samples packed at the bit depth, big-endian for 16 bits.
+    std::vector<std::vector<png_byte>> rows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        std::vector<png_byte>& row = rows[static_cast<std::size_t>(y)];
+        row.assign(png_get_rowbytes(png, info), 0);
+        std::size_t bit = 0;
+        for (int x = 0; x < width; ++x)
+            for (unsigned sample : form.samples(x, y)) {
+                if (form.bitDepth == 16) {
+                    row[bit / 8] = static_cast<png_byte>(sample >> 8);
+                    row[bit / 8 + 1] = static_cast<png_byte>(sample);
+                } else {
+                    row[bit / 8] |= static_cast<png_byte>(sample << (8 - form.bitDepth - bit % 8));
+                }
+                bit += static_cast<std::size_t>(form.bitDepth);
+            }
+    }
+    std::vector<png_bytep> pointers;
+    for (auto& row : rows)
+        pointers.push_back(row.data());
+    png_write_image(png, pointers.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+std::uint32_t Grey(unsigned v) { return v << 16 | v << 8 | v; }
+
+TEST(PngDecoder, EveryFormGivesThePixelsItShows)
+{
+    const std::vector<png_color> palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {10, 20, 30}};
+    const PngForm forms[] = {
+        {"rgb8", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE,
+         [](int x, int y) { return std::vector<unsigned>{unsigned(x * 40), unsigned(y * 70), 200}; },
+         [](int x, int y) { return std::uint32_t(x * 40) << 16 | std::uint32_t(y * 70) << 8 | 200; }},
+        {"rgb8 interlaced", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_ADAM7,
+         [](int x, int y) { return std::vector<unsigned>{unsigned(x * 40), unsigned(y * 70), 200}; },
+         [](int x, int y) { return std::uint32_t(x * 40) << 16 | std::uint32_t(y * 70) << 8 | 200; }},
+        {"rgb16", PNG_COLOR_TYPE_RGB, 16, PNG_INTERLACE_NONE,
+         [](int x, int y) { return std::vector<unsigned>{unsigned(x * 40) * 257, unsigned(y * 70) * 257, 0xFFFF}; },
+         [](int x, int y) { return std::uint32_t(x * 40) << 16 | std::uint32_t(y * 70) << 8 | 255; }},
+        {"grey1", PNG_COLOR_TYPE_GRAY, 1, PNG_INTERLACE_NONE,
+         [](int x, int y) { return std::vector<unsigned>{unsigned((x + y) % 2)}; },
+         [](int x, int y) { return Grey((x + y) % 2 * 255u); }},
+        {"grey4", PNG_COLOR_TYPE_GRAY, 4, PNG_INTERLACE_NONE,
+         [](int x, int y) { return std::vector<unsigned>{unsigned(x + 5 * y)}; },
+         [](int x, int y) { return Grey(unsigned(x + 5 * y) * 17); }},
+        {"grey16", PNG_COLOR_TYPE_GRAY, 16, PNG_INTERLACE_NONE,
+         [](int x, int y) { return std::vector<unsigned>{unsigned(x * 50 + y) * 257}; },
+         [](int x, int y) { return Grey(unsigned(x * 50 + y)); }},
+        {"palette2", PNG_COLOR_TYPE_PALETTE, 2, PNG_INTERLACE_NONE,
+         [](int x, int y) { return std::vector<unsigned>{unsigned(x + y) % 4}; },
+         [](int x, int y) {
+             const std::uint32_t colors[] = {0xFF0000, 0x00FF00, 0x0000FF, 0x0A141E};
+             return colors[(x + y) % 4];
+         }},
+        // Transparent pixels lie on white: alpha 0 is white, 255 the colour.
+        {"grey+alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, PNG_INTERLACE_NONE,
+         [](int x, int) { return std::vector<unsigned>{0, x % 2 == 0 ? 0u : 255u}; },
+         [](int x, int) { return x % 2 == 0 ? 0xFFFFFFu : 0u; }},
+        {"rgba half", PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_NONE,
+         [](int, int) { return std::vector<unsigned>{0, 0, 0, 128}; },
+         [](int, int) { return Grey((255u * 127 + 127) / 255); }},
+    };
+    for (const PngForm& form : forms) {
+        SCOPED_TRACE(form.name);
+        const Bytes file =
+            EncodeForm(form, 5, 3, form.colorType == PNG_COLOR_TYPE_PALETTE ? palette : std::vector<png_color>{});
+        TBitmap bitmap;
+        DecodePng(file, bitmap);
+        ASSERT_EQ(bitmap.Width(), 5);
+        ASSERT_EQ(bitmap.Height(), 3);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x)
+                EXPECT_EQ(bitmap.ScanLine(y)[x], form.expected(x, y))
+                    << x << "," << y;
+    }
+}
+
+const PngForm Rgb8{"rgb8", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE,
+                   [](int x, int y) { return std::vector<unsigned>{unsigned(x), unsigned(y), 7}; }, nullptr};
+
+TEST(PngDecoder, GivesBackTheComments)
+{
+    const std::string longText(5000, 'a');
+    const Bytes file = EncodeForm(Rgb8, 2, 2, {}, {},
+                                  {{"Comment", "premier"},
+                                   {"Title", "pas un commentaire"},
+                                   {"Comment", "compressé", PNG_TEXT_COMPRESSION_zTXt},
+                                   {"Comment", longText}});
+    TBitmap bitmap;
+    EXPECT_EQ(DecodePng(file, bitmap), (std::vector<std::string>{"premier", "compressé"}));
+}
+
+TEST(PngDecoder, ReportsItsProgressToTheEnd)
+{
+    for (const PngForm& form : {Rgb8, PngForm{"interlaced", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_ADAM7,
+                                              Rgb8.samples, nullptr}}) {
+        SCOPED_TRACE(form.name);
+        std::int64_t lastDone = -1, lastTotal = 0;
+        bool forward = true;
+        TBitmap bitmap;
+        DecodePng(EncodeForm(form, 9, 11), bitmap, {}, [&](std::int64_t done, std::int64_t total) {
+            forward = forward && done >= lastDone && done <= total;
+            lastDone = done;
+            lastTotal = total;
+        });
+        EXPECT_TRUE(forward);
+        EXPECT_GT(lastTotal, 0);
+        EXPECT_GE(lastDone * 10, lastTotal * 9) << lastDone << " of " << lastTotal;
+    }
+}
+
+TEST(PngDecoder, RefusesAndLeavesTheBitmapAsItWas)
+{
+    const Bytes good = EncodeForm(Rgb8, 40, 30);
+    Bytes badCrc = good;
+    badCrc[40] ^= 0x55; // inside the first chunk after IHDR
+    Bytes bigFlat = EncodeForm({"grey1", PNG_COLOR_TYPE_GRAY, 1, PNG_INTERLACE_NONE,
+                                [](int, int) { return std::vector<unsigned>{0}; }, nullptr},
+                               4000, 4000);
+    struct Case {
+        const char* name;
+        Bytes data;
+        PngLimits limits;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"empty", {}, {}, "Erreur PNG : ce fichier n'est pas une image PNG"},
+        {"a JPEG", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1}, {},
+         "Erreur PNG : ce fichier n'est pas une image PNG"},
+        {"cut short", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)), {},
+         "Erreur PNG : image endommagée ou incomplète"},
+        {"bad checksum", badCrc, {}, "Erreur PNG : image endommagée ou incomplète"},
+        {"too many pixels", good, PngLimits{.MaxPixels = 1199},
+         "Image PNG trop grande : 40 x 30 pixels (au plus 1199 pixels)"},
+        {"out of proportion", bigFlat, PngLimits{.MinDecodedBytes = 1 << 20},
+         "Image PNG refusée : 16000000 pixels pour un fichier de " + std::to_string(bigFlat.size()) +
+             " octets seulement"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBitmap bitmap;
+        bitmap.SetSize(3, 2);
+        bitmap.Canvas.SetPixel(1, 1, 0x123456);
+        try {
+            DecodePng(c.data, bitmap, c.limits);
+            ADD_FAILURE() << "decoded";
+        } catch (const PngError& error) {
+            EXPECT_EQ(error.what(), c.message);
+        }
+        EXPECT_EQ(bitmap.Width(), 3);
+        EXPECT_EQ(bitmap.Canvas.GetPixel(1, 1), 0x123456);
+    }
+}
+
+// What the program saves, it loads: pixels and the comment, in both formats.
+TEST(LoadPicture, ReadsBackWhatSavePictureWrote)
+{
+    TempDir dir;
+    TBitmap bitmap;
+    bitmap.SetSize(17, 9);
+    for (std::int32_t y = 0; y < 9; ++y)
+        for (std::int32_t x = 0; x < 17; ++x)
+            bitmap.Canvas.SetPixel(x, y, static_cast<TColor>((x * 15) << 16 | (y * 28) << 8 | 99));
+    for (const ImageFormat format : {ImageFormat::Png, ImageFormat::Jpeg}) {
+        const std::string path = dir.File(format == ImageFormat::Png ? "v.png" : "v.jpg");
+        SCOPED_TRACE(path);
+        SavePicture(path, bitmap, format, "ondulix-vue/1 taille=17x9");
+        TBitmap loaded;
+        EXPECT_EQ(LoadPicture(path, loaded, format), std::vector<std::string>{"ondulix-vue/1 taille=17x9"});
+        ASSERT_EQ(loaded.Width(), 17);
+        if (format == ImageFormat::Png) {
+            EXPECT_EQ(loaded.Pixels(), bitmap.Pixels());
+        }
+    }
+    TBitmap loaded;
+    EXPECT_THROW(LoadPicture(dir.File("v.ppm"), loaded, ImageFormat::Ppm), FileOpenError);
+}
+
+} // namespace
