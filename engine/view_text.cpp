@@ -1,0 +1,155 @@
+#include "engine/view_text.h"
+
+#include <map>
+
+#include "engine/formulas.h"
+#include "engine/parameters.h"
+#include "engine/start_up.h"
+#include "platform/convert.h"
+
+namespace {
+
+using Fields = std::map<std::string, std::string, std::less<>>;
+
+// The picture's largest side; any saved or exported picture fits.
+constexpr std::int32_t MaxSide = 32768;
+
+Fields SplitFields(std::string_view text)
+{
+    if (text.size() > MaxViewTextBytes)
+        throw ViewTextError("Vue trop longue : " + std::to_string(text.size()) + " octets (au plus " +
+                            std::to_string(MaxViewTextBytes) + ")");
+    Fields fields;
+    bool tagged = false;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find(' ', start), text.size());
+        const std::string_view word = text.substr(start, end - start);
+        start = end + 1;
+        if (word.empty())
+            continue;
+        if (!tagged) {
+            if (word != ViewTextTag)
+                throw ViewTextError("Vue illisible : elle ne commence pas par " + std::string(ViewTextTag));
+            tagged = true;
+            continue;
+        }
+        const std::size_t equal = word.find('=');
+        if (equal == std::string_view::npos || equal == 0)
+            throw ViewTextError("Vue illisible : " + Quoted(word) + " n'est pas de la forme clé=valeur");
+        fields.insert_or_assign(std::string(word.substr(0, equal)), std::string(word.substr(equal + 1)));
+    }
+    if (!tagged)
+        throw ViewTextError("Vue illisible : texte vide");
+    return fields;
+}
+
+const std::string& Field(const Fields& fields, std::string_view key)
+{
+    const auto found = fields.find(key);
+    if (found == fields.end())
+        throw ViewTextError("Vue incomplète : la valeur " + std::string(key) + " manque");
+    return found->second;
+}
+
+std::int32_t IntegerWithin(const Fields& fields, std::string_view key, std::int32_t low, std::int32_t high)
+{
+    const std::int32_t value = StrToInt(Field(fields, key));
+    if (value < low || value > high)
+        throw ViewTextError("Vue invalide : " + std::string(key) + " = " + std::to_string(value) +
+                            " hors limites (de " + std::to_string(low) + " à " + std::to_string(high) + ")");
+    return value;
+}
+
+// "809x638"
+std::pair<std::int32_t, std::int32_t> SizeOf(const Fields& fields)
+{
+    const std::string& text = Field(fields, "taille");
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos)
+        throw ViewTextError("Vue invalide : taille " + Quoted(text) + " n'est pas de la forme LxH");
+    const Fields sides{{"largeur", text.substr(0, x)}, {"hauteur", text.substr(x + 1)}};
+    return {IntegerWithin(sides, "largeur", 1, MaxSide), IntegerWithin(sides, "hauteur", 1, MaxSide)};
+}
+
+// The fields are stored in a scratch engine by the dialog's own rules, and
+// the view taken from it as a drawing would take it.
+PictureView ReadView(const Fields& fields)
+{
+    const std::string& kindName = Field(fields, "fractale");
+    const auto kind = FractalKindFromName(kindName);
+    if (!kind)
+        throw ViewTextError("Vue invalide : fractale " + Quoted(kindName) + " inconnue");
+    const auto [width, height] = SizeOf(fields);
+
+    TBitmap scratch;
+    TFractal fractal;
+    BindAtStart(fractal, scratch, 0, 0);
+    fractal.BaseColor = StrToInt(Field(fields, "couleur"));
+    if (IsEscapeTime(*kind)) {
+        fractal.SetFormula(static_cast<std::int8_t>(IntegerWithin(fields, "formule", 0, FormulaCount - 1)));
+        StoreEscapeTimeTexts(fractal, {Field(fields, "zoom"), Field(fields, "borne"), Field(fields, "re"),
+                                       Field(fields, "im"), Field(fields, "decx"), Field(fields, "decy")});
+    } else {
+        StoreLyapunovRates(fractal, {Field(fields, "x0"), Field(fields, "basex"), Field(fields, "basey"),
+                                     Field(fields, "etirx"), Field(fields, "etiry")});
+        StoreLyapunovCounts(fractal, {Field(fields, "iterx"), Field(fields, "itery")});
+    }
+    return {CaptureView(fractal, *kind), width, height};
+}
+
+} // namespace
+
+std::string_view ProgramVersion() { return ONDULIX_VERSION; }
+
+std::string ViewText(const View& view, std::int32_t width, std::int32_t height)
+{
+    std::string text(ViewTextTag);
+    const auto add = [&text](std::string_view key, const std::string& value) {
+        text.append(" ").append(key).append("=").append(value);
+    };
+    add("version", std::string(ProgramVersion()));
+    add("taille", std::to_string(width) + "x" + std::to_string(height));
+    add("fractale", std::string(FractalKindName(view.Kind)));
+    if (IsEscapeTime(view.Kind)) {
+        const EscapeTimeTexts texts = TextsOf(view.EscapeTime);
+        add("zoom", texts.Zoom);
+        add("borne", texts.Bound);
+        add("re", texts.Re);
+        add("im", texts.Im);
+        add("decx", texts.OffsetX);
+        add("decy", texts.OffsetY);
+        add("formule", std::to_string(view.EscapeTime.FormulaIndex));
+    } else {
+        const LyapunovCountTexts counts = CountTextsOf(view.Lyapunov);
+        const LyapunovRateTexts rates = RateTextsOf(view.Lyapunov);
+        add("iterx", counts.Warmup);
+        add("itery", counts.Iterations);
+        add("x0", rates.InitialX);
+        add("basex", rates.BaseX);
+        add("basey", rates.BaseY);
+        add("etirx", rates.StretchX);
+        add("etiry", rates.StretchY);
+    }
+    add("couleur", std::to_string(view.BaseColor));
+    return text;
+}
+
+std::optional<std::string> FindViewText(const std::vector<std::string>& comments)
+{
+    for (const std::string& comment : comments)
+        if (comment.starts_with(ViewTextTag))
+            return comment;
+    return std::nullopt;
+}
+
+PictureView ParseViewText(std::string_view text)
+{
+    try {
+        return ReadView(SplitFields(text));
+    } catch (const ViewTextError&) {
+        throw;
+    } catch (const AppError& error) {
+        throw ViewTextError(std::string("Vue invalide : ") + error.what());
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+// A view as one short line of text, kept in the comment of every saved
+// picture so that the picture remembers how it was made:
+//
+//   ondulix-vue/1 version=1.0.0 taille=809x638 fractale=mandelbrot zoom=200
+//   borne=200 re=0,31 im=-0,002 decx=0 decy=0 formule=0 couleur=255
+//
+// (one line). Julia and Mandelbrot carry zoom, borne, re, im, decx, decy
+// (the drawing dialog's fields) and formule (the colour formula's row, 0 to
+// FormulaCount - 1); Lyapunov carries iterx, itery (the counts), x0, basex,
+// basey, etirx, etiry (the start value, bases and stretches). All carry
+// couleur, the base colour (a signed decimal 32-bit value, 0x00BBGGRR for
+// the colours of the colour dialog), and taille, the
+// picture's size. Numbers are the dialog's texts that read back to exactly
+// the stored values.
+//
+// The text comes from files, so reading it trusts nothing: at most
+// MaxViewTextBytes, every number through the dialog's conversions and
+// storing rules (the same errors, the same values), unknown keys ignored so
+// that later versions may add some.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/view.h"
+#include "platform/errors.h"
+
+inline constexpr std::string_view ViewTextTag = "ondulix-vue/1";
+inline constexpr std::size_t MaxViewTextBytes = 1024;
+
+// The program's version, as the view text gives it.
+std::string_view ProgramVersion();
+
+struct PictureView {
+    View Of;
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+
+    bool operator==(const PictureView&) const = default;
+};
+
+// A view text that does not parse; the message says where and why.
+class ViewTextError : public AppError {
+public:
+    using AppError::AppError;
+};
+
+std::string ViewText(const View& view, std::int32_t width, std::int32_t height);
+
+// The first of a picture's comments that starts with ViewTextTag, if any.
+std::optional<std::string> FindViewText(const std::vector<std::string>& comments);
+
+// ViewTextError, ConvertError or the storing rules' RangeError when the text
+// is not a view the drawings accept.
+PictureView ParseViewText(std::string_view text);

@@ -1,0 +1,132 @@
+// The view line that saved pictures carry: written so that it reads back to
+// exactly the view, and read as untrusted text.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/formulas.h"
+#include "engine/parameters.h"
+#include "engine/view_text.h"
+#include "engine_fixture.h"
+
+namespace {
+
+View EscapeTimeView(FractalKind kind, const EscapeTimeTexts& texts, std::int8_t formula, TColor base)
+{
+    BoundEngine e(8, 8);
+    e.fractal.SetFormula(formula);
+    e.fractal.BaseColor = base;
+    StoreEscapeTimeTexts(e.fractal, texts);
+    return CaptureView(e.fractal, kind);
+}
+
+View LyapunovView(const LyapunovRateTexts& rates, const LyapunovCountTexts& counts, TColor base)
+{
+    BoundEngine e(8, 8);
+    e.fractal.BaseColor = base;
+    StoreLyapunovRates(e.fractal, rates);
+    StoreLyapunovCounts(e.fractal, counts);
+    return CaptureView(e.fractal, FractalKind::Lyapunov);
+}
+
+// Views as the mouse leaves them: zooms and offsets that no one typed.
+View Steered(View view, float zoom, std::int32_t offsetX, std::int32_t offsetY)
+{
+    view.EscapeTime.Zoom = zoom;
+    view.EscapeTime.OffsetX = offsetX;
+    view.EscapeTime.OffsetY = offsetY;
+    return view;
+}
+
+TEST(ViewText, ReadsBackToExactlyTheView)
+{
+    const View mandelbrot = EscapeTimeView(FractalKind::Mandelbrot, MandelbrotDefaults, 0, 255);
+    const View views[] = {
+        mandelbrot,
+        EscapeTimeView(FractalKind::Julia, JuliaDefaults, FormulaCount - 1, -16777216),
+        EscapeTimeView(FractalKind::Julia, {"350", "3", "-0,8", "0,156", "12", "-7"}, 4, 0x00102030),
+        EscapeTimeView(FractalKind::Mandelbrot, {"1e-30", "65536", "3,4028235e38", "-1,4e-45", "0", "0"}, 2, 0),
+        Steered(mandelbrot, 200.0f * std::pow(1.25f, 37.0f), -2147483, 1234567),
+        Steered(mandelbrot, std::nextafter(1.0e7f, 0.0f), 16777216, -16777217),
+        LyapunovView(LyapunovRateDefaults, LyapunovDefaults, 255),
+        LyapunovView({"0,1", "3,0000000000000004", "2,9999999999999996", "0,30000000000000004", "1e-300"},
+                     {"2147483647", "0"}, 0x00FFFFFF),
+    };
+    for (const View& view : views) {
+        SCOPED_TRACE(Describe(view));
+        const std::string text = ViewText(view, 809, 638);
+        EXPECT_LE(text.size(), MaxViewTextBytes);
+        EXPECT_EQ(text.find('\n'), std::string::npos);
+        EXPECT_EQ(ParseViewText(text), (PictureView{view, 809, 638})) << text;
+    }
+}
+
+TEST(ViewText, NamesItsFieldsInOneLine)
+{
+    const View view = EscapeTimeView(FractalKind::Mandelbrot, MandelbrotDefaults, 0, 255);
+    EXPECT_EQ(ViewText(view, 809, 638),
+              "ondulix-vue/1 version=" + std::string(ProgramVersion()) +
+                  " taille=809x638 fractale=mandelbrot zoom=200 borne=200 re=0,31 im=-0,002 decx=0 decy=0 formule=0"
+                  " couleur=255");
+}
+
+TEST(ViewText, IgnoresUnknownKeysOrderAndSpacing)
+{
+    const View view = EscapeTimeView(FractalKind::Julia, JuliaDefaults, 3, 7);
+    const PictureView read = ParseViewText(
+        "ondulix-vue/1  couleur=7 formule=3 decy=0 decx=0 im=-0.5 re=0.5 borne=200 zoom=200 fractale=julia"
+        " taille=100x50 lumiere=haute version=9.9");
+    EXPECT_EQ(read, (PictureView{view, 100, 50}));
+}
+
+TEST(ViewText, RefusesWhatIsNotAView)
+{
+    const std::string julia = "ondulix-vue/1 taille=809x638 fractale=julia zoom=200 borne=200 re=0,5 im=-0,5 "
+                              "decx=0 decy=0 formule=0 couleur=255";
+    const auto with = [&julia](const std::string& from, const std::string& to) {
+        std::string text = julia;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"", "Vue illisible : texte vide"},
+        {"ondulix-vue/2 fractale=julia", "Vue illisible : elle ne commence pas par ondulix-vue/1"},
+        {julia + " " + std::string(MaxViewTextBytes - julia.size(), 'a'), "Vue trop longue : 1025 octets (au plus 1024)"},
+        {with("fractale=julia", "fractale=sierpinski"), "Vue invalide : fractale 'sierpinski' inconnue"},
+        {with("fractale=julia", "julia"), "Vue illisible : 'julia' n'est pas de la forme clé=valeur"},
+        {with("zoom=200 ", ""), "Vue incomplète : la valeur zoom manque"},
+        {with("taille=809x638", "taille=809"), "Vue invalide : taille '809' n'est pas de la forme LxH"},
+        {with("taille=809x638", "taille=0x638"), "Vue invalide : largeur = 0 hors limites (de 1 à 32768)"},
+        {with("taille=809x638", "taille=809x40000"), "Vue invalide : hauteur = 40000 hors limites (de 1 à 32768)"},
+        {with("formule=0", "formule=" + std::to_string(FormulaCount)),
+         "Vue invalide : formule = " + std::to_string(FormulaCount) + " hors limites (de 0 à " +
+             std::to_string(FormulaCount - 1) + ")"},
+        {with("couleur=255", "couleur=4294967295"), "Vue invalide : '4294967295'"},
+        {with("zoom=200", "zoom=inf"), "Vue invalide : 'inf'"},
+        {with("re=0,5", "re=0x1p3"), "Vue invalide : '0x1p3'"},
+        {with("borne=200", "borne=2147483648"), "Vue invalide : '2147483648'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 200));
+        try {
+            ParseViewText(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const AppError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(ViewText, FoundAmongThePicturesComments)
+{
+    EXPECT_EQ(FindViewText({}), std::nullopt);
+    EXPECT_EQ(FindViewText({"Made with care", "ondulix-vue/1 a=1", "ondulix-vue/1 b=2"}), "ondulix-vue/1 a=1");
+    EXPECT_EQ(FindViewText({" ondulix-vue/1 a=1"}), std::nullopt);
+}
+
+} // namespace
