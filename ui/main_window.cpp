@@ -14,7 +14,8 @@
 #include "engine/start_up.h"
 #include "platform/errors.h"
 #include "platform/float_env.h"
-#include "platform/jpeg_codec.h"
+#include "engine/view_text.h"
+#include "platform/picture_format.h"
 #include "ui/ColorTest.h"
 #include "ui/about.h"
 #include "ui/application.h"
@@ -353,24 +354,22 @@ void TBackGround::ExtraLyapounovCommand()
 
 namespace {
 
-// The file that Charger and Sauvegarder act on: .jpg and .jpeg in any case,
-// ".jpg" added to a name without extension; any other name is refused with a
-// message rather than silently ignored.
-std::string PictureFileName(const QString& confirmed)
+PictureFile WindowPicture(const QString& confirmed)
 {
     const std::string name = confirmed.toStdString();
-    if (const auto accepted = JpegFileName(name))
+    if (const auto accepted = WindowPictureFile(name))
         return *accepted;
-    throw JpegNameError(name);
+    throw PictureNameError(name);
 }
 
 } // namespace
 
 // Charger and Sauvegarder: the file dialog, then, for a confirmed name, the
 // load (in the background, with its progress) or the save; the image redraw
-// in either case.
+// in either case. The extension of the name chooses PNG or JPEG.
 void TBackGround::PictureCommand(const std::function<QString()>& dialog, bool inBackground,
-                                 const std::function<void(const std::string& name, const DrawControl& control)>& act)
+                                 const std::function<void(const PictureFile& file, const DrawControl& control)>& act,
+                                 const std::function<void()>& after)
 {
     if (!HasEngine())
         return;
@@ -380,32 +379,44 @@ void TBackGround::PictureCommand(const std::function<QString()>& dialog, bool in
         return;
     }
     Canvas->setCursor(Qt::WaitCursor);
-    const std::string name = PictureFileName(confirmed);
-    const auto then = [this] {
+    const PictureFile file = WindowPicture(confirmed);
+    const auto then = [this, after] {
         Canvas->unsetCursor();
+        if (after)
+            after();
         RedrawImage();
     };
     if (!inBackground) {
-        act(name, DrawControl{});
+        act(file, DrawControl{});
         then();
         return;
     }
     Status->Say(QString());
     viewShown_ = false; // a picture, not a view: the mouse has nothing to steer
-    InBackground([name, act](const DrawControl& control) { act(name, control); }, nullptr, then);
+    InBackground([file, act](const DrawControl& control) { act(file, control); }, nullptr, then);
 }
 
+// The picture's comments come back with it; a view among them becomes the
+// current view once the picture is shown.
 void TBackGround::LoadCommand()
 {
-    PictureCommand(OpenPictureDialog, true, [bitmap = Bitmap.get()](const std::string& name, const DrawControl& control) {
-        LoadJpegFile(name, *bitmap, {}, control.Progress);
-    });
+    loadedComments_.clear();
+    PictureCommand(
+        OpenPictureDialog, true,
+        [bitmap = Bitmap.get(), comments = &loadedComments_](const PictureFile& file, const DrawControl& control) {
+            *comments = LoadPicture(file.Path, *bitmap, file.Format, control.Progress);
+        },
+        [this] { RestoreViewOfPicture(loadedComments_); });
 }
 
+// The picture carries the view it shows, when it shows one, with the size of
+// the drawing's area.
 void TBackGround::SaveCommand()
 {
-    PictureCommand(SavePictureDialog, false, [this](const std::string& name, const DrawControl&) {
-        SaveJpegFile(name, *Bitmap);
+    PictureCommand(SavePictureDialog, false, [this](const PictureFile& file, const DrawControl&) {
+        const std::string comment =
+            viewShown_ && LastView ? ViewText(*LastView, Fractal->Width, Fractal->Height) : std::string();
+        SavePicture(file.Path, *Bitmap, file.Format, comment);
     });
 }
 

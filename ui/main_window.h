@@ -11,8 +11,9 @@
 // whole Bitmap is copied onto the window's canvas at (0, 0), also when the
 // dialog was cancelled. The window repaints from its canvas.
 //
-// Charger replaces Bitmap by a JPEG picture, which keeps the picture's size
-// (the engine keeps its own area); Sauvegarder writes the whole Bitmap.
+// Charger replaces Bitmap by a PNG or JPEG picture, which keeps the picture's
+// size (the engine keeps its own area), and takes the view that the picture
+// carries; Sauvegarder writes the whole Bitmap, with the view it shows.
 //
 // The drawing step of a command (and the decoding of Charger) runs in the
 // background (ui/drawing_runner.h): the command's later steps run when it
@@ -28,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QList>
 #include <exception>
@@ -36,6 +38,7 @@
 #include "engine/fractal.h"
 #include "engine/view.h"
 #include "platform/bitmap.h"
+#include "platform/picture_format.h"
 #include "ui/options.h"
 #include "ui/view_steering.h"
 
@@ -133,7 +136,10 @@ private:
     void LoadCommand();
     void SaveCommand();
     void PictureCommand(const std::function<QString()>& dialog, bool inBackground,
-                        const std::function<void(const std::string& name, const DrawControl& control)>& act);
+                        const std::function<void(const PictureFile& file, const DrawControl& control)>& act,
+                        const std::function<void()>& after = {});
+    void TakeView(const View& view);
+    void RestoreViewOfPicture(const std::vector<std::string>& comments);
     void RedrawImage();
     bool HasEngine() const { return Fractal && Bitmap; }
 
@@ -143,6 +149,9 @@ private:
     QAction* nextAction_ = nullptr;
     // A view that the mouse steers is on the screen (not a loaded picture).
     bool viewShown_ = false;
-    // The last drawing came from a step of the view: the dialog offers it.
+    // The last drawing came from a step of the view, or a picture brought its
+    // view: the dialog offers it.
     bool viewOffered_ = false;
+    // The comments of the picture that Charger is loading.
+    std::vector<std::string> loadedComments_;
 };

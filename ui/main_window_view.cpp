@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "engine/formulas.h"
+#include "engine/view_text.h"
 #include "ui/ColorTest.h"
 #include "ui/drawing_runner.h"
 #include "ui/main_window.h"
@@ -96,25 +97,56 @@ std::optional<View> TBackGround::ShownView() const
 // After a step of the view, the dialog offers the view drawn.
 const View* TBackGround::OfferedView() const { return viewOffered_ && LastView ? &*LastView : nullptr; }
 
-// A view from a step or the history: stored in the engine as it is, the
-// colour dialog and the formula dialog following its colour and formula.
+// A view stored in the engine as it is, the colour dialog and the formula
+// dialog following its colour and formula, the drawing dialog offering it.
+void TBackGround::TakeView(const View& view)
+{
+    ApplyView(*Fractal, view);
+    SelectBox->CurrentColor = Fractal->BaseColor;
+    const std::int8_t formula = Fractal->FormulaIndex;
+    if (IsEscapeTime(view.Kind) && formula >= 0 && formula < FormulaCount)
+        TestFormula->RadioButton[static_cast<std::size_t>(formula)]->setChecked(true);
+    viewOffered_ = true;
+}
+
+// A view from a step or the history.
 void TBackGround::DrawSteeredView(const View& view)
 {
     RunCommand([&] {
         if (!HasEngine())
             return;
-        ApplyView(*Fractal, view);
-        SelectBox->CurrentColor = Fractal->BaseColor;
-        const std::int8_t formula = Fractal->FormulaIndex;
-        if (IsEscapeTime(view.Kind) && formula >= 0 && formula < FormulaCount)
-            TestFormula->RadioButton[static_cast<std::size_t>(formula)]->setChecked(true);
-        viewOffered_ = true;
+        TakeView(view);
         Canvas->setCursor(Qt::WaitCursor);
         DrawView(view.Kind, [this] {
             Canvas->unsetCursor();
             RedrawImage();
         });
     });
+}
+
+// A loaded picture's view becomes the current view, as if it had just been
+// drawn: in the history, the engine and the dialogs, so that F5 or OK draws
+// it again. A view drawn at the size of the engine's area is what the
+// picture shows, which the mouse then steers. A view that does not parse
+// leaves everything as it was.
+void TBackGround::RestoreViewOfPicture(const std::vector<std::string>& comments)
+{
+    const auto text = FindViewText(comments);
+    if (!text)
+        return;
+    PictureView saved;
+    try {
+        saved = ParseViewText(*text);
+    } catch (const AppError& error) {
+        Status->Say(QStringLiteral("Vue de l'image ignorée : ") + QString::fromUtf8(error.what()));
+        return;
+    }
+    TakeView(saved.Of);
+    LastView = saved.Of;
+    Steering.Drawn(saved.Of);
+    ShowWhereTheHistoryStands();
+    viewShown_ = saved.Width == Fractal->Width && saved.Height == Fractal->Height;
+    Status->Say(QStringLiteral("Vue restaurée"));
 }
 
 void TBackGround::PreviousViewClick()

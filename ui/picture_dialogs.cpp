@@ -11,7 +11,9 @@ QString Execute(QWidget* parent, QFileDialog::AcceptMode mode)
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("jpg"));
     // .jpeg files are acted on too, so they are listed with the .jpg ones.
-    dialog.setNameFilter(QStringLiteral("Images JPEG (*.jpg *.jpeg)"));
+    // The extension typed chooses the format, whichever filter is shown.
+    dialog.setNameFilters({QStringLiteral("Images PNG (*.png)"), QStringLiteral("Images JPEG (*.jpg *.jpeg)")});
+    dialog.selectNameFilter(QStringLiteral("Images JPEG (*.jpg *.jpeg)"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();

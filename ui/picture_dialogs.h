@@ -1,7 +1,7 @@
 #pragma once
 // The file dialogs of Charger and Sauvegarder: default extension "jpg", the
-// filter "Images JPEG", no name remembered from one use to the next. The
-// save dialog asks before replacing a file.
+// filters "Images PNG" and "Images JPEG" (shown first), no name remembered
+// from one use to the next. The save dialog asks before replacing a file.
 #include <QString>
 
 class QWidget;

@@ -1,11 +1,16 @@
-// Charger and Sauvegarder: JPEG files into and out of the off-screen image.
+// Charger and Sauvegarder: PNG and JPEG files into and out of the off-screen
+// image, with the view they show.
 #include <QDir>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
 
 #include "forms_fixture.h"
+#include "platform/convert.h"
 #include "platform/jpeg_codec.h"
+#include "platform/picture_format.h"
+#include "ui/status_line.h"
 
 namespace {
 
@@ -15,7 +20,7 @@ protected:
 
     // A picture of the given size, saved as JPEG: a gradient that survives
     // compression well enough to recognise.
-    QString SavePicture(const char* name, std::int32_t width, std::int32_t height)
+    QString SaveGradient(const char* name, std::int32_t width, std::int32_t height)
     {
         TBitmap picture(width, height);
         for (std::int32_t y = 0; y < height; ++y)
@@ -63,7 +68,7 @@ TEST_F(PictureCommandsTest, ALoadedPictureKeepsItsSizeAndTheEngineItsArea)
 {
     // A picture larger than the engine's area: a drawing covers the area's
     // grid and leaves the rest of the picture as loaded.
-    openChoice = SavePicture("large.JPEG", 120, 90);
+    openChoice = SaveGradient("large.JPEG", 120, 90);
     Run("Load");
     ASSERT_TRUE(errors.empty());
     EXPECT_EQ(Main().Bitmap->Width(), 120);
@@ -75,7 +80,7 @@ TEST_F(PictureCommandsTest, ALoadedPictureKeepsItsSizeAndTheEngineItsArea)
     EXPECT_NE(Main().Bitmap->ScanLine(10)[10], beyond);
 
     // A smaller picture: what falls outside it is dropped.
-    openChoice = SavePicture("small.jpg", 20, 10);
+    openChoice = SaveGradient("small.jpg", 20, 10);
     Run("Load");
     Run("DoMandelbrot", {Press("OK")});
     EXPECT_EQ(Main().Bitmap->Width(), 20);
@@ -90,6 +95,7 @@ TEST_F(PictureCommandsTest, ErrorsLeaveTheBitmapAndSkipTheRedraw)
     ASSERT_TRUE(notJpeg.open(QIODevice::WriteOnly));
     notJpeg.write("not a picture at all");
     notJpeg.close();
+    ASSERT_TRUE(QFile::copy(PathOf("text.jpg"), PathOf("text.png")));
     // Charger on a named pipe with no writer must not freeze the window.
     ASSERT_EQ(::mkfifo(PathOf("pipe.jpg").toLocal8Bit().constData(), 0644), 0);
 
@@ -103,11 +109,13 @@ TEST_F(PictureCommandsTest, ErrorsLeaveTheBitmapAndSkipTheRedraw)
         {"Load", PathOf("pipe.jpg"),
          "Impossible d'ouvrir le fichier " + PathOf("pipe.jpg") + " : n'est pas un fichier ordinaire (tube nommé)"},
         {"Load", PathOf("text.jpg"), QStringLiteral("Erreur JPEG #53 : ce fichier n'est pas une image JPEG.")},
+        {"Load", PathOf("text.png"), QStringLiteral("Erreur PNG : ce fichier n'est pas une image PNG.")},
+        {"Load", PathOf("photo.png"), "Impossible d'ouvrir le fichier " + PathOf("photo.png") + " : fichier introuvable."},
         // ')' sorts before '.': no full stop is added.
-        {"Load", PathOf("photo.png"),
-         "Le fichier " + PathOf("photo.png") + " n'est pas une image JPEG (extensions .jpg ou .jpeg)"},
-        {"Save", PathOf("image.png"),
-         "Le fichier " + PathOf("image.png") + " n'est pas une image JPEG (extensions .jpg ou .jpeg)"},
+        {"Load", PathOf("photo.gif"),
+         "Le fichier " + PathOf("photo.gif") + " n'est pas une image PNG ou JPEG (extensions .png, .jpg ou .jpeg)"},
+        {"Save", PathOf("image.ppm"),
+         "Le fichier " + PathOf("image.ppm") + " n'est pas une image PNG ou JPEG (extensions .png, .jpg ou .jpeg)"},
         {"Save", PathOf("no/such/folder/image.jpg"),
          "Impossible de créer le fichier " + PathOf("no/such/folder/image.jpg") + " : dossier introuvable."},
         {"Save", PathOf("pipe.jpg"),
@@ -125,8 +133,8 @@ TEST_F(PictureCommandsTest, ErrorsLeaveTheBitmapAndSkipTheRedraw)
         EXPECT_EQ(SurfacePixel(0, 0), 0u); // no redraw
         EXPECT_TRUE(CursorIsDefault());
     }
-    EXPECT_FALSE(QFile::exists(PathOf("image.png")));
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1); // text.jpg only
+    EXPECT_FALSE(QFile::exists(PathOf("image.ppm")));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2); // text.jpg and text.png only
 }
 
 TEST_F(PictureCommandsTest, ClosedDialogsLoadAndSaveNothingButRedraw)
@@ -138,4 +146,74 @@ TEST_F(PictureCommandsTest, ClosedDialogsLoadAndSaveNothingButRedraw)
         EXPECT_EQ(SurfacePixel(0, 0), 0xFFFFFFu) << item;
     }
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+}
+
+// A saved picture remembers its view: Charger in a program that has drawn
+// something else brings the view back, F5 draws the same pixels again, and
+// the drawing dialog offers the view's texts.
+TEST_F(PictureCommandsTest, APictureBringsBackItsView)
+{
+    Run("DoMandelbrot", {Press("OK")});
+    Key(Qt::Key_Plus);
+    WaitForDrawing();
+    Key(Qt::Key_Left);
+    WaitForDrawing();
+    const View saved = *Main().LastView;
+    const std::vector<TPixel> drawn = Main().Bitmap->Pixels();
+    saveChoice = PathOf("vue.png");
+    Run("Save");
+    ASSERT_TRUE(errors.empty()) << errors.front().Text.toStdString();
+
+    Run("DoJulia", {Press("OK")});
+    ASSERT_NE(Main().Bitmap->Pixels(), drawn);
+    openChoice = PathOf("vue.png");
+    Run("Load");
+    ASSERT_TRUE(errors.empty()) << errors.front().Text.toStdString();
+    EXPECT_EQ(Main().Bitmap->Pixels(), drawn); // PNG keeps every pixel
+    EXPECT_EQ(Main().Status->Message->text(), QStringLiteral("Vue restaurée"));
+    ASSERT_TRUE(Main().LastView);
+    EXPECT_EQ(Main().LastView->EscapeTime.Zoom, saved.EscapeTime.Zoom);
+    EXPECT_EQ(Main().LastView->EscapeTime.OffsetX, saved.EscapeTime.OffsetX);
+
+    for (std::int32_t y = 0; y < AreaHeight; ++y)
+        std::fill_n(Main().Bitmap->ScanLine(y), AreaWidth, 0x00123456u);
+    Key(Qt::Key_F5);
+    WaitForDrawing();
+    EXPECT_EQ(*Main().LastView, saved);
+    EXPECT_EQ(Main().Bitmap->Pixels(), drawn);
+
+    // Back goes to the Julia drawing, as after any drawing.
+    Key(Qt::Key_Left, Qt::AltModifier);
+    WaitForDrawing();
+    EXPECT_EQ(Main().LastView->Kind, FractalKind::Julia);
+
+    QString zoomOffered;
+    Run("DoMandelbrot", {[&](QDialog& dialog) {
+            zoomOffered = dialog.findChild<QLineEdit*>(QStringLiteral("ZoomEdit"))->text();
+            ClickButton(&dialog, "OK");
+        }});
+    EXPECT_EQ(zoomOffered.toStdString(), FloatToStr(Engine().Zoom));
+}
+
+TEST_F(PictureCommandsTest, AViewThatDoesNotReadLeavesTheCurrentView)
+{
+    Run("DoJulia", {Press("OK")});
+    const View before = *Main().LastView;
+    TBitmap picture(4, 3);
+    SavePicture(PathOf("bad.png").toStdString(), picture, ImageFormat::Png,
+                "ondulix-vue/1 taille=4x3 fractale=mandelbrot zoom=inf");
+    SavePicture(PathOf("plain.jpg").toStdString(), picture, ImageFormat::Jpeg);
+    openChoice = PathOf("bad.png");
+    Run("Load");
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(Main().Bitmap->Width(), 4);
+    EXPECT_TRUE(Main().Status->Message->text().startsWith(QStringLiteral("Vue de l'image ignorée : Vue incomplète : la valeur couleur manque")))
+        << Main().Status->Message->text().toStdString();
+    EXPECT_EQ(*Main().LastView, before);
+
+    openChoice = PathOf("plain.jpg");
+    Run("Load");
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(Main().Status->Message->text().isEmpty());
+    EXPECT_EQ(*Main().LastView, before);
 }
