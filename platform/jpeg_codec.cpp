@@ -187,6 +187,18 @@ Outcome CheckProportions(jpeg_decompress_struct& cinfo, std::size_t fileBytes, c
     return Outcome::Done;
 }
 
+// Reads the markers up to the first scan, comments kept.
+Outcome ReadHeaderOnly(Decoder* d, const std::uint8_t* data, std::size_t size, const JpegLimits* limits)
+{
+    if (setjmp(d->error.jump))
+        return d->error.outcome;
+    jpeg_create_decompress(&d->cinfo);
+    jpeg_mem_src(&d->cinfo, data, static_cast<unsigned long>(size));
+    jpeg_save_markers(&d->cinfo, JPEG_COM, static_cast<unsigned>(std::min<std::size_t>(limits->MaxCommentBytes, 65533)));
+    jpeg_read_header(&d->cinfo, TRUE);
+    return Outcome::Done;
+}
+
 // Reads the header, checks it against the limits and starts the decoder,
 // which for a multi-scan file reads all of its scans. No pixel buffer of ours
 // exists yet.
@@ -479,6 +491,18 @@ std::vector<std::string> DecodeJpeg(std::span<const std::uint8_t> data, TBitmap&
         Throw(outcome, decoder, limits, data.size());
     bitmap.Assign(width, height, std::move(pixels));
     return comments;
+}
+
+std::vector<std::string> ReadJpegComments(std::span<const std::uint8_t> data, const JpegLimits& limits)
+{
+    Decoder decoder{};
+    InitErrors(decoder.error);
+    decoder.cinfo.err = &decoder.error.pub;
+    DecoderGuard guard(decoder);
+    const Outcome outcome = ReadHeaderOnly(&decoder, data.data(), data.size(), &limits);
+    if (outcome != Outcome::Done)
+        Throw(outcome, decoder, limits, data.size());
+    return CollectComments(decoder.cinfo, limits);
 }
 
 std::vector<std::string> LoadJpegFile(const std::string& path, TBitmap& bitmap, const JpegLimits& limits,

@@ -94,6 +94,10 @@ std::vector<std::string> LoadJpegFile(const std::string& path, TBitmap& bitmap, 
 std::vector<std::string> DecodeJpeg(std::span<const std::uint8_t> data, TBitmap& bitmap,
                                     const JpegLimits& limits = {}, const DecodeProgress& progress = {});
 
+// The comment segments before the first scan of JPEG data, without
+// decoding the picture; JpegError when the data is no JPEG.
+std::vector<std::string> ReadJpegComments(std::span<const std::uint8_t> data, const JpegLimits& limits = {});
+
 // The JPEG encoding of the whole bitmap, with a comment segment holding
 // `comment` when it is not empty (at most 65533 bytes). An empty bitmap, or
 // one wider or higher than JPEG allows (65500 pixels), gives a JpegError.

@@ -4,6 +4,7 @@
 
 #include "platform/jpeg_codec.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/png_codec.h"
 #include "platform/png_decoder.h"
 #include "platform/ppm_codec.h"
@@ -87,4 +88,21 @@ std::vector<std::string> LoadPicture(const std::string& path, TBitmap& bitmap, I
         break;
     }
     throw FileOpenError(path, "les images PPM ne se chargent pas");
+}
+
+std::vector<std::string> ReadPictureComments(const std::string& path, ImageFormat format)
+{
+    switch (format) {
+    case ImageFormat::Png: {
+        const PngLimits limits;
+        return ReadPngComments(ReadWholeFile(path, limits.MaxFileBytes), limits);
+    }
+    case ImageFormat::Jpeg: {
+        const JpegLimits limits;
+        return ReadJpegComments(ReadWholeFile(path, limits.MaxFileBytes), limits);
+    }
+    case ImageFormat::Ppm:
+        break;
+    }
+    return {};
 }

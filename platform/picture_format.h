@@ -30,6 +30,10 @@ constexpr bool CanLoad(ImageFormat format) { return format != ImageFormat::Ppm; 
 std::vector<std::string> LoadPicture(const std::string& path, TBitmap& bitmap, ImageFormat format,
                                      const DecodeProgress& progress = {});
 
+// The comments that a PNG or JPEG file holds before its pixels, read
+// without decoding the picture (a PPM file has none).
+std::vector<std::string> ReadPictureComments(const std::string& path, ImageFormat format);
+
 // The file that Charger and Sauvegarder act on, from the name confirmed in
 // their dialog: the name itself when its extension is .png, .jpg or .jpeg in
 // any case, the name with ".jpg" appended when it has none, and nothing for

@@ -110,6 +110,16 @@ Outcome ReadHeader(Reader* r)
     return Outcome::Done;
 }
 
+Outcome ReadChunksBeforePixels(Reader* r)
+{
+    if (setjmp(png_jmpbuf(r->png)))
+        return Outcome::Damaged;
+    png_set_read_fn(r->png, r, ReadFromMemory);
+    png_set_chunk_malloc_max(r->png, r->limits->MaxChunkBytes);
+    png_read_info(r->png, r->info);
+    return Outcome::Done;
+}
+
 Outcome ReadPixels(Reader* r, png_bytepp rows)
 {
     if (setjmp(png_jmpbuf(r->png)))
@@ -200,6 +210,25 @@ std::vector<std::string> DecodePng(std::span<const std::uint8_t> data, TBitmap& 
     CollectComments(r, r.info, comments);
     CollectComments(r, r.end, comments);
     bitmap.Assign(width, height, std::move(pixels));
+    return comments;
+}
+
+std::vector<std::string> ReadPngComments(std::span<const std::uint8_t> data, const PngLimits& limits)
+{
+    Reader r;
+    r.data = data.data();
+    r.size = data.size();
+    r.limits = &limits;
+    if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0)
+        Throw(Outcome::NotPng, r);
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, StopReadingOnError, IgnoreReadingWarning);
+    ReaderGuard guard(r);
+    if (r.png == nullptr || (r.info = png_create_info_struct(r.png)) == nullptr)
+        throw std::bad_alloc();
+    if (const Outcome outcome = ReadChunksBeforePixels(&r); outcome != Outcome::Done)
+        Throw(outcome, r);
+    std::vector<std::string> comments;
+    CollectComments(r, r.info, comments);
     return comments;
 }
 

@@ -45,6 +45,10 @@ struct PngLimits {
 std::vector<std::string> DecodePng(std::span<const std::uint8_t> data, TBitmap& bitmap, const PngLimits& limits = {},
                                    const DecodeProgress& progress = {});
 
+// The comments in the chunks before the pixels of PNG data, without
+// decoding the picture; PngError when the data is no PNG.
+std::vector<std::string> ReadPngComments(std::span<const std::uint8_t> data, const PngLimits& limits = {});
+
 // Reads the PNG file at `path` (UTF-8) through the file layer, then decodes
 // it; FileOpenError when the file cannot be read.
 std::vector<std::string> LoadPngFile(const std::string& path, TBitmap& bitmap, const PngLimits& limits = {},

@@ -11,9 +11,10 @@
 #include "engine/parameters.h"
 #include "engine/start_up.h"
 #include "engine/view.h"
+#include "engine/view_text.h"
 #include "platform/errors.h"
-#include "platform/jpeg_codec.h"
 #include "platform/picture_format.h"
+#include "tools/view_from.h"
 
 namespace {
 
@@ -68,11 +69,39 @@ void Describe(std::ostream& out, const View& view, const RenderOptions& options,
         << " s, en moyenne " << total / static_cast<double>(seconds.size()) << " s\n";
 }
 
+// The comment that the written picture carries: the view drawn, or for a
+// copy the view that the loaded picture carried.
+std::string CommentFor(const RenderOptions& options, const View& view, const std::vector<std::string>& loadedComments)
+{
+    if (options.Draws)
+        return ViewText(view, options.Width, options.Height);
+    return FindViewText(loadedComments).value_or(std::string());
+}
+
+// A picture to start from: PNG or JPEG, by its extension.
+std::vector<std::string> LoadStartPicture(const std::string& path, TBitmap& bitmap)
+{
+    const auto format = FormatForPath(path);
+    if (!format || !CanLoad(*format))
+        throw PictureNameError(path);
+    return LoadPicture(path, bitmap, *format);
+}
+
 } // namespace
 
-int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err)
+int RunRender(const RenderOptions& given, std::ostream& out, std::ostream& err)
 {
+    RenderOptions options = given;
+    if (options.ViewFrom) {
+        try {
+            TakeViewFrom(ReadPictureView(*options.ViewFrom), options);
+        } catch (const AppError& error) {
+            Report(err, error.what());
+            return ExitFailure;
+        }
+    }
     TBitmap bitmap;
+    std::vector<std::string> loadedComments;
     TFractal fractal;
     View view;
     int status = ExitSuccess;
@@ -87,7 +116,7 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
         BindAtStart(fractal, bitmap, options.Width, options.Height);
         try {
             if (options.Load)
-                LoadJpegFile(*options.Load, bitmap);
+                loadedComments = LoadStartPicture(*options.Load, bitmap);
         } catch (const AppError& error) {
             ReportLoadError(err, *options.Load, error);
             return ExitFailure;
@@ -115,7 +144,7 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
     }
 
     try {
-        SavePicture(options.Output, bitmap, options.Format);
+        SavePicture(options.Output, bitmap, options.Format, CommentFor(options, view, loadedComments));
     } catch (const AppError& error) {
         Report(err, error.what());
         return ExitFailure;
@@ -127,6 +156,18 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
 
 namespace {
 
+int PrintView(const PrintViewRequest& request, std::ostream& out, std::ostream& err)
+{
+    try {
+        const PictureView saved = ReadPictureView(request.Picture);
+        out << ViewText(saved.Of, saved.Width, saved.Height) << '\n';
+        return ExitSuccess;
+    } catch (const AppError& error) {
+        Report(err, error.what());
+        return ExitFailure;
+    }
+}
+
 int ParseAndRun(std::span<const std::string_view> args, std::ostream& out, std::ostream& err)
 {
     const ParsedCommandLine parsed = ParseRenderArguments(args);
@@ -134,6 +175,8 @@ int ParseAndRun(std::span<const std::string_view> args, std::ostream& out, std::
         out << RenderUsage();
         return ExitSuccess;
     }
+    if (const auto* print = std::get_if<PrintViewRequest>(&parsed))
+        return PrintView(*print, out, err);
     if (const auto* usage = std::get_if<UsageError>(&parsed)) {
         Report(err, usage->Message);
         err << RenderSynopsis() << "Les options : ondulix-render --help\n";

@@ -10,7 +10,7 @@
 namespace {
 
 enum class Opt {
-    Output, Size, BaseColor, Verbose, Help, Reference, Threads, Repeat, Load,
+    Output, Size, BaseColor, Verbose, Help, Reference, Threads, Repeat, Load, ViewFrom, PrintView,
     Zoom, Bound, Re, Im, OffsetX, OffsetY, Formula,
     Warmup, Iterations, InitialX, BaseX, BaseY, StretchX, StretchY,
     Count
@@ -37,6 +37,8 @@ constexpr std::array<OptionSpec, static_cast<std::size_t>(Opt::Count)> Options{{
     {"--threads", "", Opt::Threads, ForAll, true},
     {"--repeat", "", Opt::Repeat, ForAll, true},
     {"--load", "", Opt::Load, ForAll, true},
+    {"--view-from", "", Opt::ViewFrom, ForAll, true},
+    {"--print-view", "", Opt::PrintView, ForAll, true},
     {"--zoom", "", Opt::Zoom, ForEscapeTime, true},
     {"--bound", "", Opt::Bound, ForEscapeTime, true},
     {"--re", "", Opt::Re, ForEscapeTime, true},
@@ -126,41 +128,33 @@ std::optional<UsageError> CheckOptionsApply(const RawCommandLine& raw, FractalKi
     return std::nullopt;
 }
 
-void Override(std::string& text, const std::optional<std::string_view>& value)
+std::optional<std::string> Text(const std::optional<std::string_view>& value)
 {
-    if (value)
-        text = std::string(*value);
+    return value ? std::optional<std::string>(*value) : std::nullopt;
 }
 
-void ReadEscapeTimeTexts(const RawCommandLine& raw, RenderOptions& options)
+GivenTexts ReadGivenTexts(const RawCommandLine& raw)
 {
-    EscapeTimeTexts& t = options.EscapeTime;
-    t = options.Kind == FractalKind::Julia ? JuliaDefaults : MandelbrotDefaults;
-    Override(t.Zoom, raw[Opt::Zoom]);
-    Override(t.Bound, raw[Opt::Bound]);
-    Override(t.Re, raw[Opt::Re]);
-    Override(t.Im, raw[Opt::Im]);
-    Override(t.OffsetX, raw[Opt::OffsetX]);
-    Override(t.OffsetY, raw[Opt::OffsetY]);
+    return {Text(raw[Opt::Zoom]),     Text(raw[Opt::Bound]),      Text(raw[Opt::Re]),       Text(raw[Opt::Im]),
+            Text(raw[Opt::OffsetX]),  Text(raw[Opt::OffsetY]),    Text(raw[Opt::Warmup]),   Text(raw[Opt::Iterations]),
+            Text(raw[Opt::InitialX]), Text(raw[Opt::BaseX]),      Text(raw[Opt::BaseY]),    Text(raw[Opt::StretchX]),
+            Text(raw[Opt::StretchY])};
 }
 
-// The rates are stored only when one of them is given: otherwise the engine's
-// zero fields take the range check's defaults, as in a drawing made right
-// after start-up.
-void ReadLyapunovTexts(const RawCommandLine& raw, RenderOptions& options)
+// The texts of a drawing from the defaults. The rates are stored only when
+// one of them is given: otherwise the engine's zero fields take the range
+// check's defaults, as in a drawing made right after start-up.
+void ReadTexts(RenderOptions& options)
 {
-    Override(options.Counts.Warmup, raw[Opt::Warmup]);
-    Override(options.Counts.Iterations, raw[Opt::Iterations]);
-    const bool anyRate = raw[Opt::InitialX] || raw[Opt::BaseX] || raw[Opt::BaseY] || raw[Opt::StretchX] || raw[Opt::StretchY];
-    if (!anyRate)
-        return;
-    LyapunovRateTexts rates = LyapunovRateDefaults;
-    Override(rates.InitialX, raw[Opt::InitialX]);
-    Override(rates.BaseX, raw[Opt::BaseX]);
-    Override(rates.BaseY, raw[Opt::BaseY]);
-    Override(rates.StretchX, raw[Opt::StretchX]);
-    Override(rates.StretchY, raw[Opt::StretchY]);
-    options.Rates = rates;
+    if (options.Kind == FractalKind::Lyapunov) {
+        LyapunovRateTexts rates = LyapunovRateDefaults;
+        ApplyGiven(options.Given, options.Counts, rates);
+        if (options.Given.AnyRate())
+            options.Rates = rates;
+    } else {
+        options.EscapeTime = options.Kind == FractalKind::Julia ? JuliaDefaults : MandelbrotDefaults;
+        ApplyGiven(options.Given, options.EscapeTime);
+    }
 }
 
 std::optional<UsageError> ReadOutput(const RawCommandLine& raw, RenderOptions& options)
@@ -187,6 +181,7 @@ std::optional<UsageError> ReadValues(const RawCommandLine& raw, RenderOptions& o
                               std::to_string(TBitmap::MaxPixels) + " pixels"};
         options.Width = size->Width;
         options.Height = size->Height;
+        options.SizeGiven = true;
     }
     if (const auto& text = raw[Opt::Formula]) {
         options.Formula = ParseFormula(*text);
@@ -234,27 +229,49 @@ ParsedCommandLine BuildCopy(const RawCommandLine& raw)
     return options;
 }
 
+// --print-view PICTURE, alone.
+ParsedCommandLine BuildPrintView(const RawCommandLine& raw)
+{
+    for (const OptionSpec& spec : Options)
+        if (raw[spec.Id] && spec.Id != Opt::PrintView)
+            return UsageError{"l'option --print-view s'emploie seule"};
+    if (raw.Fractal)
+        return UsageError{"l'option --print-view s'emploie seule"};
+    if (raw[Opt::PrintView]->empty())
+        return UsageError{"aucune image : donnez --print-view IMAGE"};
+    return PrintViewRequest{std::string(*raw[Opt::PrintView])};
+}
+
 ParsedCommandLine Build(const RawCommandLine& raw)
 {
-    if (!raw.Fractal && raw[Opt::Load] && !raw[Opt::Load]->empty())
+    if (raw[Opt::PrintView])
+        return BuildPrintView(raw);
+    const bool viewFrom = raw[Opt::ViewFrom].has_value();
+    if (!raw.Fractal && !viewFrom && raw[Opt::Load] && !raw[Opt::Load]->empty())
         return BuildCopy(raw);
-    if (!raw.Fractal)
+    if (!raw.Fractal && !viewFrom)
         return UsageError{"aucune fractale : choisissez julia, mandelbrot ou lyapunov"};
-    const auto kind = FractalKindFromName(*raw.Fractal);
+    const auto kind = raw.Fractal ? FractalKindFromName(*raw.Fractal) : FractalKind::Julia;
     if (!kind)
         return UsageError{"fractale inconnue " + Quoted(*raw.Fractal) + " : choisissez julia, mandelbrot ou lyapunov"};
     RenderOptions options;
     options.Kind = *kind;
-    if (auto error = CheckOptionsApply(raw, *kind))
-        return *error;
+    options.KindGiven = raw.Fractal.has_value();
+    // Without a fractal, the picture's view decides which options apply.
+    if (options.KindGiven)
+        if (auto error = CheckOptionsApply(raw, *kind))
+            return *error;
     if (auto error = ReadOutput(raw, options))
         return *error;
     if (auto error = ReadValues(raw, options))
         return *error;
-    if (*kind == FractalKind::Lyapunov)
-        ReadLyapunovTexts(raw, options);
-    else
-        ReadEscapeTimeTexts(raw, options);
+    options.Given = ReadGivenTexts(raw);
+    ReadTexts(options);
+    if (viewFrom) {
+        if (raw[Opt::ViewFrom]->empty())
+            return UsageError{"aucune image : donnez --view-from IMAGE"};
+        options.ViewFrom = std::string(*raw[Opt::ViewFrom]);
+    }
     options.Verbose = raw[Opt::Verbose].has_value();
     options.Reference = raw[Opt::Reference].has_value();
     if (const auto& load = raw[Opt::Load]) {
@@ -266,6 +283,35 @@ ParsedCommandLine Build(const RawCommandLine& raw)
 }
 
 } // namespace
+
+void ApplyGiven(const GivenTexts& given, EscapeTimeTexts& texts)
+{
+    const auto apply = [](std::string& text, const std::optional<std::string>& value) {
+        if (value)
+            text = *value;
+    };
+    apply(texts.Zoom, given.Zoom);
+    apply(texts.Bound, given.Bound);
+    apply(texts.Re, given.Re);
+    apply(texts.Im, given.Im);
+    apply(texts.OffsetX, given.OffsetX);
+    apply(texts.OffsetY, given.OffsetY);
+}
+
+void ApplyGiven(const GivenTexts& given, LyapunovCountTexts& counts, LyapunovRateTexts& rates)
+{
+    const auto apply = [](std::string& text, const std::optional<std::string>& value) {
+        if (value)
+            text = *value;
+    };
+    apply(counts.Warmup, given.Warmup);
+    apply(counts.Iterations, given.Iterations);
+    apply(rates.InitialX, given.InitialX);
+    apply(rates.BaseX, given.BaseX);
+    apply(rates.BaseY, given.BaseY);
+    apply(rates.StretchX, given.StretchX);
+    apply(rates.StretchY, given.StretchY);
+}
 
 ParsedCommandLine ParseRenderArguments(std::span<const std::string_view> args)
 {

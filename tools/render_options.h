@@ -20,6 +20,20 @@
 #include "platform/color.h"
 #include "platform/picture_format.h"
 
+// The dialog texts given on the command line, each replacing the default or
+// the saved view's text.
+struct GivenTexts {
+    std::optional<std::string> Zoom, Bound, Re, Im, OffsetX, OffsetY;
+    std::optional<std::string> Warmup, Iterations, InitialX, BaseX, BaseY, StretchX, StretchY;
+
+    bool AnyRate() const { return InitialX || BaseX || BaseY || StretchX || StretchY; }
+    bool AnyEscapeTime() const { return Zoom || Bound || Re || Im || OffsetX || OffsetY; }
+    bool AnyLyapunov() const { return Warmup || Iterations || AnyRate(); }
+};
+
+void ApplyGiven(const GivenTexts& given, EscapeTimeTexts& texts);
+void ApplyGiven(const GivenTexts& given, LyapunovCountTexts& counts, LyapunovRateTexts& rates);
+
 struct RenderOptions {
     static constexpr std::int32_t MaxSide = 32768;
 
@@ -30,6 +44,12 @@ struct RenderOptions {
     std::optional<std::string> Load;
     std::int32_t Width = DesignedWidth; // the program's off-screen image
     std::int32_t Height = DesignedHeight;
+    bool SizeGiven = false;
+    // The view of a saved picture, which the options given override; the
+    // fractal then comes from the picture.
+    std::optional<std::string> ViewFrom;
+    bool KindGiven = true;
+    GivenTexts Given;
     std::string Output;
     ImageFormat Format = ImageFormat::Png;
 
@@ -57,11 +77,16 @@ struct RenderOptions {
 
 struct HelpRequest {};
 
+// --print-view PICTURE: prints the view that the picture carries.
+struct PrintViewRequest {
+    std::string Picture;
+};
+
 struct UsageError {
     std::string Message;
 };
 
-using ParsedCommandLine = std::variant<RenderOptions, HelpRequest, UsageError>;
+using ParsedCommandLine = std::variant<RenderOptions, HelpRequest, PrintViewRequest, UsageError>;
 
 // Reads the arguments that follow the program name. --help anywhere asks for
 // the help, whatever else the line holds.

@@ -24,10 +24,14 @@ std::string CommonOptions()
            "                          (comme le programme enregistre : séquentiel,\n"
            "                          qualité 90). Un fichier existant est remplacé\n"
            "                          d'un bloc, seulement une fois le nouveau écrit\n"
-           "  --load FICHIER          part d'une image JPEG au lieu de l'image blanche,\n"
-           "                          comme Charger : l'image prend la taille de la\n"
-           "                          photo, le dessin garde sa zone (--size) ; sans\n"
-           "                          fractale, la photo est réécrite\n"
+           "  --load FICHIER          part d'une image PNG ou JPEG au lieu de l'image\n"
+           "                          blanche, comme Charger : l'image prend la taille de\n"
+           "                          la photo, le dessin garde sa zone (--size) ; sans\n"
+           "                          fractale, la photo est réécrite avec sa vue\n"
+           "  --view-from IMAGE       dessine la vue qu'une image enregistrée porte (la\n"
+           "                          fractale, ses paramètres et sa taille) ; les autres\n"
+           "                          options données remplacent ses valeurs une à une\n"
+           "  --print-view IMAGE      affiche la vue qu'une image porte, et s'arrête\n"
            "  --size LxH              taille de l'image en pixels (par défaut " +
            std::to_string(DesignedWidth) + "x" + std::to_string(DesignedHeight) +
            ") ;\n"
@@ -83,6 +87,8 @@ std::string LyapunovOptions()
 std::string RenderSynopsis()
 {
     return "Utilisation : ondulix-render julia|mandelbrot|lyapunov [options] -o FICHIER\n"
+           "              ondulix-render --view-from IMAGE [options] -o FICHIER\n"
+           "              ondulix-render --print-view IMAGE\n"
            "              ondulix-render --load PHOTO.jpg [--size LxH] -o FICHIER\n";
 }
 
@@ -91,7 +97,7 @@ std::string RenderUsage()
     return RenderSynopsis() +
            "\n"
            "Dessine une fractale comme le programme la dessine avec les mêmes paramètres,\n"
-           "et écrit l'image. Une valeur suit son option (--zoom 0,5) ou un signe égal\n"
+           "et écrit l'image, qui porte sa vue en commentaire (PNG et JPEG). Une valeur suit son option (--zoom 0,5) ou un signe égal\n"
            "(--zoom=0,5). Les nombres sont lus comme le dialogue des paramètres les lit,\n"
            "avec une virgule ou un point décimal.\n"
            "\n" +

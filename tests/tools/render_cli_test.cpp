@@ -8,6 +8,8 @@
 #include "engine/draw.h"
 #include "engine/parameters.h"
 #include "engine/start_up.h"
+#include "engine/view_text.h"
+#include "platform/picture_format.h"
 #include "run_renderer.h"
 
 namespace {
@@ -191,6 +193,86 @@ TEST(RenderCli, VerboseShowsTheCheckedRates)
     // 50 is out of range: the drawing replaced it by its default.
     EXPECT_TRUE(Contains(run.Out, "bases 3.54 3.45")) << run.Out;
     EXPECT_TRUE(Contains(run.Out, "écrit l.png")) << run.Out;
+}
+
+} // namespace
+
+namespace {
+
+// Every picture the renderer writes carries its view; --view-from draws it
+// again, the options given replacing single fields, and --print-view shows
+// it.
+TEST(RenderCli, PicturesCarryTheirViewBackToTheRenderer)
+{
+    TempDir dir;
+    ASSERT_EQ(RunRenderer(dir, {"mandelbrot", "--size", "60x40", "--zoom", "33,3", "--offset-x", "-7", "--formula", "3",
+                                "--base-color", "0x00102030", "-o", "m.png"})
+                  .ExitStatus,
+              0);
+    const std::string line = "ondulix-vue/1 version=" + std::string(ProgramVersion()) +
+                             " taille=60x40 fractale=mandelbrot zoom=33,3 borne=200 re=0,31 im=-0,002 decx=-7 decy=0"
+                             " formule=3 couleur=1056816\n";
+    CommandResult run = RunRenderer(dir, {"--print-view", "m.png"});
+    EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+    EXPECT_EQ(run.Out, line);
+
+    for (const char* format : {"again.png", "again.jpg"}) {
+        run = RunRenderer(dir, {"--view-from", "m.png", "-o", format});
+        EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+        EXPECT_EQ(RunRenderer(dir, {"--print-view", format}).Out, line);
+    }
+    EXPECT_EQ(ReadRgbPng(dir.File("again.png"))->Rgb, ReadRgbPng(dir.File("m.png"))->Rgb);
+
+    // A field given on the line replaces the view's; the rest stays.
+    run = RunRenderer(dir, {"--view-from", "again.jpg", "--zoom", "50", "-o", "zoomed.png"});
+    EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+    ASSERT_EQ(RunRenderer(dir, {"mandelbrot", "--size", "60x40", "--zoom", "50", "--offset-x", "-7", "--formula", "3",
+                                "--base-color", "0x00102030", "-o", "direct.png"})
+                  .ExitStatus,
+              0);
+    EXPECT_EQ(ReadRgbPng(dir.File("zoomed.png"))->Rgb, ReadRgbPng(dir.File("direct.png"))->Rgb);
+
+    // A copy keeps the view; a Lyapunov view comes back with its rates.
+    ASSERT_EQ(RunRenderer(dir, {"--load", "m.png", "-o", "copy.png"}).ExitStatus, 0);
+    EXPECT_EQ(RunRenderer(dir, {"--print-view", "copy.png"}).Out, line);
+    ASSERT_EQ(RunRenderer(dir, {"lyapunov", "--size", "8x6", "--warmup", "20", "--iterations", "30", "--base-x", "3,1",
+                                "-o", "l.png"})
+                  .ExitStatus,
+              0);
+    ASSERT_EQ(RunRenderer(dir, {"--view-from", "l.png", "-o", "l2.png"}).ExitStatus, 0);
+    EXPECT_EQ(ReadRgbPng(dir.File("l2.png"))->Rgb, ReadRgbPng(dir.File("l.png"))->Rgb);
+}
+
+TEST(RenderCli, ViewsThatCannotBeTakenWriteNothing)
+{
+    TempDir dir;
+    ASSERT_EQ(RunRenderer(dir, {"julia", "--size", "6x4", "-o", "j.png"}).ExitStatus, 0);
+    ASSERT_EQ(RunRenderer(dir, {"julia", "--size", "6x4", "-o", "j.ppm"}).ExitStatus, 0);
+    WriteBytes(dir / "text.png", {'n', 'o'});
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--print-view", "j.ppm"}, "j.ppm : seules les images PNG et JPEG portent une vue"},
+        {{"--print-view", "missing.png"}, "Impossible d'ouvrir le fichier missing.png"},
+        {{"--print-view", "text.png"}, "Erreur PNG : ce fichier n'est pas une image PNG"},
+        {{"--view-from", "j.png", "--warmup", "3", "-o", "x.png"}, "ne s'applique pas à la vue julia"},
+        {{"mandelbrot", "--view-from", "j.png", "-o", "x.png"}, "l'image porte une vue julia, pas mandelbrot"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + c.args[1]);
+        const CommandResult run = RunRenderer(dir, c.args);
+        EXPECT_EQ(run.ExitStatus, 1);
+        EXPECT_TRUE(Contains(run.Err, c.message)) << run.Err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.png"));
+
+    // A picture whose view does not read draws nothing either.
+    TBitmap picture(3, 2);
+    SavePicture(dir.File("bad.png"), picture, ImageFormat::Png, "ondulix-vue/1 fractale=julia taille=3x2 zoom=nan");
+    const CommandResult run = RunRenderer(dir, {"--view-from", "bad.png", "-o", "x.png"});
+    EXPECT_EQ(run.ExitStatus, 1);
+    EXPECT_TRUE(Contains(run.Err, "bad.png : Vue incomplète")) << run.Err;
 }
 
 } // namespace

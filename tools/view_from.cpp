@@ -1,0 +1,49 @@
+#include "tools/view_from.h"
+
+#include "engine/parameters.h"
+#include "platform/picture_format.h"
+
+PictureView ReadPictureView(const std::string& path)
+{
+    const auto format = FormatForPath(path);
+    if (!format || *format == ImageFormat::Ppm)
+        throw ViewTextError(Shortened(path, ShownFileNameBytes) + " : seules les images PNG et JPEG portent une vue");
+    const auto text = FindViewText(ReadPictureComments(path, *format));
+    if (!text)
+        throw ViewTextError(Shortened(path, ShownFileNameBytes) + " : cette image ne porte pas de vue");
+    try {
+        return ParseViewText(*text);
+    } catch (const AppError& error) {
+        throw ViewTextError(Shortened(path, ShownFileNameBytes) + " : " + error.what());
+    }
+}
+
+void TakeViewFrom(const PictureView& saved, RenderOptions& options)
+{
+    const View& view = saved.Of;
+    const std::string kindName(FractalKindName(view.Kind));
+    if (options.KindGiven && options.Kind != view.Kind)
+        throw ViewTextError("l'image porte une vue " + kindName + ", pas " +
+                            std::string(FractalKindName(options.Kind)));
+    const bool escapeTime = IsEscapeTime(view.Kind);
+    if (escapeTime ? options.Given.AnyLyapunov() : (options.Given.AnyEscapeTime() || options.Formula.has_value()))
+        throw ViewTextError("une option donnée ne s'applique pas à la vue " + kindName + " de l'image");
+    options.Kind = view.Kind;
+    if (escapeTime) {
+        options.EscapeTime = TextsOf(view.EscapeTime);
+        ApplyGiven(options.Given, options.EscapeTime);
+        if (!options.Formula)
+            options.Formula = view.EscapeTime.FormulaIndex;
+    } else {
+        LyapunovRateTexts rates = RateTextsOf(view.Lyapunov);
+        options.Counts = CountTextsOf(view.Lyapunov);
+        ApplyGiven(options.Given, options.Counts, rates);
+        options.Rates = rates;
+    }
+    if (!options.BaseColor)
+        options.BaseColor = view.BaseColor;
+    if (!options.SizeGiven) {
+        options.Width = saved.Width;
+        options.Height = saved.Height;
+    }
+}

@@ -1,0 +1,17 @@
+#pragma once
+// --view-from PICTURE: the drawing that a saved picture's view describes,
+// with the options given on the command line over its fields.
+#include <string>
+
+#include "engine/view_text.h"
+#include "tools/render_options.h"
+
+// The view that the picture at `path` carries; ViewTextError when it has
+// none or it does not read, the codec's errors when the file is no picture.
+PictureView ReadPictureView(const std::string& path);
+
+// Sets the options' fractal, texts, formula, base colour and size from the
+// saved view wherever the command line gave none. ViewTextError when a
+// fractal was named that is not the view's, or an option given does not
+// apply to the view's fractal.
+void TakeViewFrom(const PictureView& saved, RenderOptions& options);
