@@ -36,27 +36,32 @@ tsan:
 	build-tsan/tests/engine/engine_tests
 
 # The fuzz targets under libFuzzer (clang), side by side for FUZZ_SECONDS
-# each: the JPEG decoder, and the file layer with the picture writers. New
-# inputs go to fuzz-out/NAME/, the log with the final figures to
-# fuzz-out/NAME.log, crashes to crash-* files. CI only replays the seed corpus.
-# On a shared machine: nice -n 19 make fuzz. The timeout catches hangs only:
-# a niced fuzzer on a busy machine can wait seconds for the processor, and
-# bench/hostile_jpeg.sh measures the decoder's time.
+# each: the JPEG and PNG decoders, the view line of saved pictures, and the
+# file layer with the picture writers. New inputs go to fuzz-out/NAME/, the
+# log with the final figures to fuzz-out/NAME.log, crashes to crash-* files.
+# CI only replays the seed corpora. On a shared machine: nice -n 19 make fuzz.
+# The timeout catches hangs only: a niced fuzzer on a busy machine can wait
+# seconds for the processor, and bench/hostile_jpeg.sh measures the decoder's
+# time.
 FUZZ_SECONDS ?= 1800
 FUZZ_TIMEOUT ?= 60
+FUZZERS = jpeg_decode:jpeg png_decode:png view_text:view file_layer:files
 fuzz:
 	@bash scripts/install-deps.sh clang libclang-rt-14-dev
 	@test -f build-fuzz/build.ninja || cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DONDULIX_FUZZ=ON -DBUILD_TESTING=OFF
-	cmake --build build-fuzz --target jpeg_decode_fuzzer file_layer_fuzzer
-	mkdir -p fuzz-out/jpeg fuzz-out/files
-	build-fuzz/fuzz/jpeg_decode_fuzzer -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=$(FUZZ_TIMEOUT) \
-		-print_final_stats=1 fuzz-out/jpeg fuzz/corpus/jpeg >fuzz-out/jpeg.log 2>&1 & jpeg=$$!; \
-	build-fuzz/fuzz/file_layer_fuzzer -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=$(FUZZ_TIMEOUT) \
-		-print_final_stats=1 fuzz-out/files >fuzz-out/files.log 2>&1 & files=$$!; \
-	wait $$jpeg; jpegStatus=$$?; wait $$files; filesStatus=$$?; \
-	tail -n 12 fuzz-out/jpeg.log fuzz-out/files.log; \
-	test $$jpegStatus -eq 0 -a $$filesStatus -eq 0
+	cmake --build build-fuzz --target $(foreach f,$(FUZZERS),$(word 1,$(subst :, ,$(f)))_fuzzer)
+	@status=0; pids=; \
+	for f in $(FUZZERS); do \
+		target=$${f%%:*}; name=$${f##*:}; mkdir -p fuzz-out/$$name; \
+		seeds=; test -d fuzz/corpus/$$name && seeds=fuzz/corpus/$$name; \
+		build-fuzz/fuzz/$${target}_fuzzer -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 \
+			-timeout=$(FUZZ_TIMEOUT) -print_final_stats=1 fuzz-out/$$name $$seeds >fuzz-out/$$name.log 2>&1 & \
+		pids="$$pids $$!"; \
+	done; \
+	for p in $$pids; do wait $$p || status=1; done; \
+	for f in $(FUZZERS); do tail -n 12 fuzz-out/$${f##*:}.log; done; \
+	exit $$status
 
 clean:
 	rm -rf "$(BUILD)" build-asan build-tsan build-release build-fuzz
