@@ -69,6 +69,26 @@ private:
     Reader& reader_;
 };
 
+// Every chunk that the data announces fits in the data. libpng allocates a
+// chunk's declared length before it reads it, so a few bytes announcing a
+// 2 GB text chunk would cost that memory; such a file is cut or damaged.
+bool ChunksFitTheData(std::span<const std::uint8_t> data)
+{
+    std::size_t offset = 8;
+    while (offset < data.size()) {
+        if (data.size() - offset < 12)
+            return false;
+        const std::uint32_t length = std::uint32_t{data[offset]} << 24 | std::uint32_t{data[offset + 1]} << 16 |
+                                     std::uint32_t{data[offset + 2]} << 8 | data[offset + 3];
+        if (length > data.size() - offset - 12)
+            return false;
+        if (std::memcmp(data.data() + offset + 4, "IEND", 4) == 0)
+            return true;
+        offset += 12 + std::size_t{length};
+    }
+    return true;
+}
+
 bool WithinLimits(const Reader& r)
 {
     const std::int64_t pixels = std::int64_t{r.width} * r.height;
@@ -189,6 +209,8 @@ std::vector<std::string> DecodePng(std::span<const std::uint8_t> data, TBitmap& 
     r.progress = &progress;
     if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0)
         Throw(Outcome::NotPng, r);
+    if (!ChunksFitTheData(data))
+        Throw(Outcome::Damaged, r);
     r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, StopReadingOnError, IgnoreReadingWarning);
     ReaderGuard guard(r);
     if (r.png == nullptr || (r.info = png_create_info_struct(r.png)) == nullptr ||
@@ -221,6 +243,8 @@ std::vector<std::string> ReadPngComments(std::span<const std::uint8_t> data, con
     r.limits = &limits;
     if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0)
         Throw(Outcome::NotPng, r);
+    if (!ChunksFitTheData(data))
+        Throw(Outcome::Damaged, r);
     r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, StopReadingOnError, IgnoreReadingWarning);
     ReaderGuard guard(r);
     if (r.png == nullptr || (r.info = png_create_info_struct(r.png)) == nullptr)

@@ -183,6 +183,10 @@ TEST(PngDecoder, RefusesAndLeavesTheBitmapAsItWas)
     const Bytes good = EncodeForm(Rgb8, 40, 30);
     Bytes badCrc = good;
     badCrc[40] ^= 0x55; // inside the first chunk after IHDR
+    // A text chunk announcing 700 MB in a file of 45 bytes.
+    Bytes hugeText(good.begin(), good.begin() + 33);
+    for (const char byte : {'\x2A', '\x00', '\x00', '\x87', 't', 'E', 'X', 't', 'a', 'b', 'c', 'd'})
+        hugeText.push_back(static_cast<std::uint8_t>(byte));
     Bytes bigFlat = EncodeForm({"grey1", PNG_COLOR_TYPE_GRAY, 1, PNG_INTERLACE_NONE,
                                 [](int, int) { return std::vector<unsigned>{0}; }, nullptr},
                                4000, 4000);
@@ -199,6 +203,7 @@ TEST(PngDecoder, RefusesAndLeavesTheBitmapAsItWas)
         {"cut short", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)), {},
          "Erreur PNG : image endommagée ou incomplète"},
         {"bad checksum", badCrc, {}, "Erreur PNG : image endommagée ou incomplète"},
+        {"chunk beyond the file", hugeText, {}, "Erreur PNG : image endommagée ou incomplète"},
         {"too many pixels", good, PngLimits{.MaxPixels = 1199},
          "Image PNG trop grande : 40 x 30 pixels (au plus 1199 pixels)"},
         {"out of proportion", bigFlat, PngLimits{.MinDecodedBytes = 1 << 20},
