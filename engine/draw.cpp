@@ -13,3 +13,14 @@ void Draw(TFractal& fractal, FractalKind kind, const DrawControl& control)
         return control.Reference ? DrawLyapunovReference(fractal, control) : FastDrawLyapunov(fractal, control);
     }
 }
+
+void DrawBand(TFractal& fractal, FractalKind kind, TBitmap& band, std::int32_t first, const DrawControl& control)
+{
+    if (fractal.Canvas != nullptr && fractal.Canvas != &band.Canvas)
+        band.Canvas.Pen = fractal.Canvas->Pen;
+    band.Canvas.FirstRow = first;
+    fractal.Canvas = &band.Canvas;
+    DrawControl banded = control;
+    banded.Band = RowBand{first, band.Height()};
+    Draw(fractal, kind, banded);
+}

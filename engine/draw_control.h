@@ -1,12 +1,20 @@
 #pragma once
-// How a drawing runs: which path, on how many threads, with what reporting.
-// None of it changes a pixel: the fast path gives exactly what the
-// straightforward reference path gives.
+// How a drawing runs: which path, on how many threads, with what reporting,
+// and which of its rows. None of it changes a pixel: the fast path gives
+// exactly what the straightforward reference path gives, and a band the
+// pixels of the same rows of the whole drawing.
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "platform/errors.h"
+
+// Pixel rows First .. First + Count - 1 of a drawing.
+struct RowBand {
+    std::int32_t First = 0;
+    std::int32_t Count = 0;
+};
 
 struct DrawControl {
     // Draw with the straightforward one-thread path that the fast path is
@@ -29,6 +37,10 @@ struct DrawControl {
     // stopped between two rows leaves: the rows before them drawn, the rest
     // as it was.
     const std::atomic<bool>* Stop = nullptr;
+    // When set, only these rows are drawn, into a canvas whose FirstRow is
+    // Band->First (DrawBand in draw.h sets both); progress counts the band's
+    // rows.
+    std::optional<RowBand> Band;
 
     bool StopRequested() const { return Stop != nullptr && Stop->load(std::memory_order_relaxed); }
 };

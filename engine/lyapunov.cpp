@@ -104,13 +104,29 @@ double TFractal::RateForStep(std::int32_t step, double rX, double rY)
     }
 }
 
+LyapunovRows LyapunovRowsOf(const TFractal& f, const std::optional<RowBand>& band)
+{
+    if (!band)
+        return {0, std::max(f.Height, 0)};
+    const std::int32_t first = std::max(band->First, 0);
+    const auto end = static_cast<std::int32_t>(
+        std::min<std::int64_t>(std::int64_t{band->First} + std::max(band->Count, 0), f.Height));
+    return {first, std::max(end, first)};
+}
+
+TColor CarriedColour(const TFractal& f, const LyapunovRows& rows)
+{
+    return rows.Begin == 0 ? f.BaseColor : f.Canvas->Pen.Color;
+}
+
 void DrawLyapunovReference(TFractal& f, const DrawControl& control)
 {
     CheckRates(f);
     const LyapunovSpans spans = ComputeSpans(f);
-    TColor color = f.BaseColor;
+    const LyapunovRows rows = LyapunovRowsOf(f, control.Band);
+    TColor color = CarriedColour(f, rows);
     std::vector<TColor> row(static_cast<std::size_t>(std::max(f.Width, 0)));
-    for (std::int32_t i = 0; i < f.Height; ++i) {
+    for (std::int32_t i = rows.Begin; i < rows.End; ++i) {
         if (control.StopRequested())
             throw DrawingStopped();
         const double rY = RowRate(f, spans, i);
@@ -143,6 +159,6 @@ void DrawLyapunovReference(TFractal& f, const DrawControl& control)
         if (control.RowDone)
             control.RowDone(i);
         if (control.Progress)
-            control.Progress(i + 1, f.Height);
+            control.Progress(i + 1 - rows.Begin, rows.End - rows.Begin);
     }
 }

@@ -9,7 +9,9 @@
 // keeps the colour value of the pixel before it (BaseColor for the first).
 #include <atomic>
 #include <cstdint>
+#include <optional>
 
+#include "engine/draw_control.h"
 #include "engine/fractal.h"
 
 // Replaces each of the five rate parameters that is out of range by its
@@ -37,3 +39,15 @@ double ReferenceExponent(const TFractal& fractal, double rX, double rY, const st
 // otherwise trunc(ln |lambda|) * 10 + base in 32-bit arithmetic. A NaN
 // (0 / 0 with the trap disarmed) takes the negative branch and truncates to 0.
 TColor ExponentColour(double lambda, TColor previous, TColor base);
+
+// The pixel rows Begin .. End - 1 that a drawing of `band` (or of every row)
+// computes.
+struct LyapunovRows {
+    std::int32_t Begin = 0;
+    std::int32_t End = 0;
+};
+LyapunovRows LyapunovRowsOf(const TFractal& fractal, const std::optional<RowBand>& band);
+
+// The colour value a drawing of `rows` starts from: BaseColor at the top, or
+// the one the band before left in the pen.
+TColor CarriedColour(const TFractal& fractal, const LyapunovRows& rows);

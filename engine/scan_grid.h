@@ -2,7 +2,9 @@
 // The points of the reference escape-time scans, shared with the fast path,
 // which draws its first, last and failing points with them.
 #include <cstdint>
+#include <optional>
 
+#include "engine/draw_control.h"
 #include "engine/fractal.h"
 #include "engine/view_geometry.h"
 
@@ -15,3 +17,13 @@ void MandelbrotPoint(TFractal& fractal, const EscapeTimeGrid& grid, std::int32_t
 // drawn), then sets the pen black, fills the area white with the brush and
 // replaces a zero Zoom by 500.
 EscapeTimeGrid BeginScan(TFractal& fractal);
+
+// The scan rows Begin .. End - 1 that draw `band` of a drawing `height`
+// pixels high, or every row without a band. The band that reaches the last
+// pixel row also takes the grid rows below it, which the scan draws first.
+struct ScanRows {
+    std::int32_t Begin = 0;
+    std::int32_t End = 0;
+    std::int32_t Count() const { return End - Begin; }
+};
+ScanRows ScanRowsOf(const EscapeTimeGrid& grid, std::int32_t height, const std::optional<RowBand>& band);

@@ -1,5 +1,6 @@
 // The reference escape-time scans: one point at a time, through the engine's
 // own fields, exactly as the arithmetic is defined.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -51,6 +52,19 @@ EscapeTimeGrid BeginScan(TFractal& f)
     return EscapeTimeGrid::Of(f);
 }
 
+ScanRows ScanRowsOf(const EscapeTimeGrid& g, std::int32_t height, const std::optional<RowBand>& band)
+{
+    if (!band)
+        return {0, g.Rows()};
+    const std::int64_t first = std::max(band->First, 0);
+    const std::int64_t end = std::min<std::int64_t>(std::int64_t{band->First} + std::max(band->Count, 0), height);
+    if (end <= first || g.hh < 0)
+        return {0, 0};
+    const std::int64_t lastRow = 2 * std::int64_t{g.hh};
+    const std::int64_t begin = end >= height ? 0 : lastRow - (end - 1);
+    return {static_cast<std::int32_t>(begin), static_cast<std::int32_t>(lastRow - first + 1)};
+}
+
 void JuliaPoint(TFractal& f, const EscapeTimeGrid& g, std::int32_t k, std::int32_t column)
 {
     // Counted with integers: the same points as 32-bit float counters within
@@ -83,14 +97,21 @@ template <class Point>
 void ReferenceScan(TFractal& f, const DrawControl& control, Point point)
 {
     const EscapeTimeGrid g = BeginScan(f);
-    for (std::int32_t k = 0; k < g.Rows(); ++k) {
-        BetweenRows(control, k, g.Rows());
+    const ScanRows rows = ScanRowsOf(g, f.Height, control.Band);
+    if (rows.Begin > 0 && rows.Count() > 0) {
+        // A band after the scan's first row: the first point of the whole
+        // scan, whose pixel lies outside the band.
+        BetweenRows(control, 0, rows.Count());
+        point(f, g, 0, 0);
+    }
+    for (std::int32_t k = rows.Begin; k < rows.End; ++k) {
+        BetweenRows(control, k - rows.Begin, rows.Count());
         for (std::int32_t column = 0; column < g.Columns(); ++column)
             point(f, g, k, column);
         if (control.RowDone)
             control.RowDone(g.PixelRow(k));
     }
-    BetweenRows(control, g.Rows(), g.Rows());
+    BetweenRows(control, rows.Count(), rows.Count());
 }
 
 } // namespace

@@ -46,9 +46,9 @@ void TBitmap::Assign(std::int32_t width, std::int32_t height, std::vector<TPixel
 void TCanvas::FillRect(const TRect& rect)
 {
     const std::int32_t left = std::max(rect.Left, 0);
-    const std::int32_t top = std::max(rect.Top, 0);
+    const auto top = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{rect.Top} - FirstRow, 0, Owner.Height()));
     const std::int32_t right = std::min(rect.Right, Owner.Width());
-    const std::int32_t bottom = std::min(rect.Bottom, Owner.Height());
+    const auto bottom = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{rect.Bottom} - FirstRow, Owner.Height()));
     if (left >= right || top >= bottom)
         return;
     const TPixel pixel = PixelFromColor(Brush.Color);
@@ -58,20 +58,24 @@ void TCanvas::FillRect(const TRect& rect)
 
 TColor TCanvas::GetPixel(std::int32_t x, std::int32_t y) const
 {
-    return Owner.Contains(x, y) ? ColorFromPixel(Owner.ScanLine(y)[x]) : -1;
+    const std::int64_t row = std::int64_t{y} - FirstRow;
+    if (x < 0 || x >= Owner.Width() || row < 0 || row >= Owner.Height())
+        return -1;
+    return ColorFromPixel(Owner.ScanLine(static_cast<std::int32_t>(row))[x]);
 }
 
 void TCanvas::Draw(std::int32_t x, std::int32_t y, const TBitmap& source)
 {
     // Clip in 64 bits: x + width may pass the 32-bit range.
+    const std::int64_t shownY = std::int64_t{y} - FirstRow;
     const std::int64_t left = std::max<std::int64_t>(x, 0);
-    const std::int64_t top = std::max<std::int64_t>(y, 0);
+    const std::int64_t top = std::max<std::int64_t>(shownY, 0);
     const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + source.Width(), Owner.Width());
-    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + source.Height(), Owner.Height());
+    const std::int64_t bottom = std::min<std::int64_t>(shownY + source.Height(), Owner.Height());
     if (left >= right || top >= bottom)
         return;
     for (std::int64_t row = top; row < bottom; ++row) {
-        const TPixel* from = source.ScanLine(static_cast<std::int32_t>(row - y)) + (left - x);
+        const TPixel* from = source.ScanLine(static_cast<std::int32_t>(row - shownY)) + (left - x);
         std::copy(from, from + (right - left), Owner.ScanLine(static_cast<std::int32_t>(row)) + left);
     }
 }

@@ -35,6 +35,11 @@ public:
 
     TPen Pen;
     TBrush Brush;
+    // The picture row that the bitmap's row 0 holds: a bitmap may hold a band
+    // of rows of a taller picture, drawn on in the picture's coordinates.
+    // Every operation below takes picture coordinates; rows outside the band
+    // are clipped like positions outside the bitmap.
+    std::int32_t FirstRow = 0;
 
     // Paints left and top inclusive, right and bottom exclusive, with the brush.
     void FillRect(const TRect& rect);
@@ -94,8 +99,9 @@ private:
 
 inline void TCanvas::SetPixel(std::int32_t x, std::int32_t y, TColor color)
 {
-    if (Owner.Contains(x, y))
-        Owner.ScanLine(y)[x] = PixelFromColor(color);
+    const std::int64_t row = std::int64_t{y} - FirstRow;
+    if (x >= 0 && x < Owner.Width() && row >= 0 && row < Owner.Height())
+        Owner.ScanLine(static_cast<std::int32_t>(row))[x] = PixelFromColor(color);
 }
 
 // Row `y` of the bitmap as R, G, B bytes (3 * Width()), the layout that PNG,

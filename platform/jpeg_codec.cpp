@@ -8,64 +8,18 @@
 #include <cstdlib>
 #include <new>
 
-// jpeglib.h needs size_t and FILE declared before it.
-#include <jpeglib.h>
 #include <jerror.h>
 
 #include "platform/errors.h"
 #include "platform/files.h"
-
-// libjpeg reports a fatal error by calling error_exit, which must not return.
-// Ours longjmps back to the setjmp of the small function that made the call.
-// Those functions hold plain C data only: longjmp skips their frames without
-// running destructors, so no C++ object may live there. The C++ callers own
-// the libjpeg objects through guards, outside the skipped frames, and turn the
-// outcome into an exception once libjpeg is no longer on the stack.
+#include "platform/jpeg_library.h"
 
 namespace {
 
-// Why a libjpeg step stopped.
-enum class Outcome {
-    Done,
-    LibraryError,  // libjpeg's fatal error; its code is in ErrorManager::code
-    TooLarge,      // the header announces more pixels than JpegLimits allows
-    TooManyScans,  // the progress monitor counted more scans than allowed
-    TooManyBytes,  // the decoded picture would take more memory than the file's size allows
-    TooMuchWork,   // decoding would take more work than the file's size allows
-    OverMemory,    // libjpeg would need more memory than JpegLimits allows
-    UnknownColours // a colour space that has no RGB form
-};
+using Outcome = JpegOutcome;
+using ErrorManager = JpegErrorManager;
 
-struct ErrorManager {
-    jpeg_error_mgr pub; // first, so that libjpeg's err pointer is ours too
-    std::jmp_buf jump;
-    Outcome outcome;
-    int code;
-};
-
-extern "C" void ExitOnError(j_common_ptr cinfo)
-{
-    auto* error = reinterpret_cast<ErrorManager*>(cinfo->err);
-    error->code = error->pub.msg_code;
-    // With no backing store, going past max_memory_to_use is the only way to
-    // this code: it is our limit, not a fault of the file.
-    error->outcome = error->code == JERR_NO_BACKING_STORE ? Outcome::OverMemory : Outcome::LibraryError;
-    std::longjmp(error->jump, 1);
-}
-
-// Warnings and trace messages are ignored, and nothing is ever printed.
-extern "C" void IgnoreMessage(j_common_ptr, int) {}
-extern "C" void PrintNothing(j_common_ptr) {}
-
-void InitErrors(ErrorManager& error)
-{
-    jpeg_std_error(&error.pub);
-    error.pub.error_exit = ExitOnError;
-    error.pub.emit_message = IgnoreMessage;
-    error.pub.output_message = PrintNothing;
-    error.outcome = Outcome::Done;
-    error.code = 0;
-}
+void InitErrors(ErrorManager& error) { InitJpegErrors(error); }
 
 // Called by libjpeg between pieces of work. While a multi-scan file is read
 // (in jpeg_start_decompress, one call per row of blocks of each scan) it
@@ -377,13 +331,7 @@ Outcome Compress(Encoder* e, const TBitmap* bitmap)
     e->destination.free_in_buffer = e->capacity;
     e->cinfo.dest = &e->destination;
 
-    e->cinfo.image_width = static_cast<JDIMENSION>(bitmap->Width());
-    e->cinfo.image_height = static_cast<JDIMENSION>(bitmap->Height());
-    e->cinfo.input_components = 3;
-    e->cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&e->cinfo);
-    jpeg_set_quality(&e->cinfo, 90, TRUE);
-    e->cinfo.dct_method = JDCT_FLOAT;
+    SetJpegEncoding(e->cinfo, static_cast<std::uint32_t>(bitmap->Width()), static_cast<std::uint32_t>(bitmap->Height()));
     jpeg_start_compress(&e->cinfo, TRUE);
     if (e->commentBytes > 0)
         jpeg_write_marker(&e->cinfo, JPEG_COM, reinterpret_cast<const JOCTET*>(e->comment), e->commentBytes);

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "engine/draw.h"
+#include "engine/export.h"
 #include "engine/parameters.h"
 #include "engine/start_up.h"
 #include "engine/view.h"
@@ -87,6 +88,39 @@ std::vector<std::string> LoadStartPicture(const std::string& path, TBitmap& bitm
     return LoadPicture(path, bitmap, *format);
 }
 
+bool DrawsInBands(const RenderOptions& options)
+{
+    return options.Draws && !options.Load && std::int64_t{options.Width} * options.Height > WholeBitmapMaxPixels;
+}
+
+// A picture too large for one bitmap: each run draws and writes it band by
+// band, the picture as the drawing leaves it written also after an error.
+int RunInBands(const RenderOptions& options, const DrawControl& control, std::ostream& out, std::ostream& err)
+{
+    View view;
+    try {
+        view = ViewOfOptions(options);
+    } catch (const AppError& error) {
+        Report(err, error.what());
+        return ExitFailure;
+    }
+    std::vector<double> seconds;
+    for (int run = 0; run < options.Repeat; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            ExportView(view, options.Width, options.Height, options.Output, options.Format,
+                       ViewText(view, options.Width, options.Height), control, {OnDrawingError::WritePicture});
+        } catch (const AppError& error) {
+            Report(err, error.what());
+            return ExitFailure;
+        }
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (options.Verbose)
+        Describe(out, view, options, seconds);
+    return ExitSuccess;
+}
+
 } // namespace
 
 int RunRender(const RenderOptions& given, std::ostream& out, std::ostream& err)
@@ -109,6 +143,8 @@ int RunRender(const RenderOptions& given, std::ostream& out, std::ostream& err)
     DrawControl control;
     control.Reference = options.Reference;
     control.Threads = options.Threads;
+    if (DrawsInBands(options))
+        return RunInBands(options, control, out, err);
     for (int run = 0; run < options.Repeat; ++run) {
         // Each run starts as the program does; the last one is written.
         bitmap.SetSize(0, 0);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/formulas.h"
+#include "tools/render.h"
 #include "tools/render_options.h"
 
 namespace {
@@ -36,7 +37,11 @@ std::string CommonOptions()
            std::to_string(DesignedWidth) + "x" + std::to_string(DesignedHeight) +
            ") ;\n"
            "                          chaque côté au plus " + std::to_string(RenderOptions::MaxSide) + ", au plus " +
-           std::to_string(TBitmap::MaxPixels) + " pixels en tout\n"
+           std::to_string(TBitmap::MaxPixels) + " pixels en tout. Au-delà de " +
+           std::to_string(WholeBitmapMaxPixels) + "\n"
+           "                          pixels, l'image est dessinée et écrite par bandes\n"
+           "                          de lignes, en mémoire bornée (mêmes pixels) ;\n"
+           "                          avec --repeat, les temps comptent l'écriture\n"
            "  --base-color VALEUR     couleur de base, en décimal ou en hexadécimal 0x :\n"
            "                          0x00BBVVRR, les valeurs négatives désignent les\n"
            "                          couleurs du système, 0x80000000 à 0xFFFFFFFF sont\n"

@@ -5,7 +5,8 @@
 // the error it raises, is exactly the reference's. The other points are
 // computed row by row on every core with the vector kernel and plotted at
 // once, each point the kernel cannot vouch for being computed by the
-// reference arithmetic on its own. Rows after the first point that raised an
+// reference arithmetic on its own. A band computes only its scan rows, the
+// first point of the whole scan still coming first. Rows after the first point that raised an
 // error (or after the first row not done when a stop was asked) are then put
 // back as the prologue left them, so a row is told as done only once every
 // row before it in the scan is done without an error. Finally the last point
@@ -58,8 +59,9 @@ class EscapeDrawing {
 public:
     EscapeDrawing(TFractal& f, const DrawControl& control, bool julia, const EscapeTimeGrid& grid)
         : f_(f), control_(control), formula_(FormulaFor(f.FormulaIndex)), julia_(julia), grid_(grid),
-          columns_(grid.Columns()), rows_(grid.Rows()), limits_(EscapeLimitsFor(f.EscapeBound)),
-          failure_(INT64_MAX), finished_(static_cast<std::size_t>(grid.Rows()), 0)
+          scan_(ScanRowsOf(grid, f.Height, control.Band)), columns_(grid.Columns()), rows_(scan_.Count()),
+          limits_(EscapeLimitsFor(f.EscapeBound)), failure_(INT64_MAX),
+          finished_(static_cast<std::size_t>(rows_), 0)
     {
         columnValues_.resize(static_cast<std::size_t>(columns_) + EscapeRowPadding);
         for (std::int32_t c = 0; c < columns_; ++c)
@@ -83,14 +85,16 @@ public:
         const std::int64_t failure = failure_.load();
         const std::int64_t stop = std::int64_t{doneRows} * columns_;
         const std::int64_t limit = std::min(failure, stop);
-        Unplot(pool, std::max<std::int64_t>(limit, 1));
+        // The first point of the whole scan stays as the reference drew it.
+        Unplot(pool, std::max<std::int64_t>(limit, scan_.Begin == 0 ? 1 : 0));
         if (failure <= stop) {
             FinishAfterFailure(point, failure);
         } else if (doneRows < rows_) {
-            FinishRowsByReference(point, doneRows == 0 ? 1 : 0, doneRows);
+            FinishRowsByReference(point, doneRows);
             throw DrawingStopped();
         } else {
-            Redraw(point, limit - 1);
+            if (limit > 0)
+                Redraw(point, limit - 1);
             if (control_.Progress)
                 control_.Progress(rows_, rows_);
         }
@@ -99,9 +103,11 @@ public:
 private:
     // Each row is plotted as soon as it is computed, each thread on its own
     // rows; a row that should not have been drawn (after an error or a stop)
-    // is put back afterwards.
-    void Row(RowPool& pool, std::int32_t k)
+    // is put back afterwards. Row r is scan row scan_.Begin + r; points are
+    // numbered from the first one of scan_.Begin.
+    void Row(RowPool& pool, std::int32_t r)
     {
+        const std::int32_t k = scan_.Begin + r;
         thread_local std::vector<std::int32_t> iterations;
         thread_local std::vector<float> re, im;
         iterations.resize(static_cast<std::size_t>(columns_));
@@ -121,25 +127,25 @@ private:
             if (iterations[i] > 0)
                 colour = EscapedColour(iterations[i], re[i], im[i]);
             else if (iterations[i] < 0 && !ReferenceColour(k, c, colour)) {
-                RecordFailure(std::int64_t{k} * columns_ + c);
-                pool.LowerSkipFrom(k + 1);
+                RecordFailure(std::int64_t{r} * columns_ + c);
+                pool.LowerSkipFrom(r + 1);
                 return;
             }
             f_.Canvas->SetPixel(c, py, colour);
         }
-        Finished(k);
+        Finished(r);
     }
 
     // Tells the rows finished from the first one of the scan, in scan order:
     // only they are sure to stay as drawn.
-    void Finished(std::int32_t k)
+    void Finished(std::int32_t r)
     {
         if (!control_.RowDone)
             return;
         const std::lock_guard lock(reportLock_);
-        finished_[static_cast<std::size_t>(k)] = 1;
+        finished_[static_cast<std::size_t>(r)] = 1;
         while (reported_ < rows_ && finished_[static_cast<std::size_t>(reported_)]) {
-            control_.RowDone(grid_.PixelRow(reported_));
+            control_.RowDone(grid_.PixelRow(scan_.Begin + reported_));
             ++reported_;
         }
     }
@@ -147,25 +153,27 @@ private:
     // The grid reaches one column and one row beyond an even-sized area,
     // where the bitmap may hold a loaded picture that the prologue did not
     // whiten; those pixels are kept so that an undrawn point can be put back
-    // (-1: outside the bitmap, or inside the area).
+    // (-1: outside the bitmap, or inside the area). The column is kept by
+    // row of the drawing.
     void KeepPixelsBeyondTheArea()
     {
         const std::int32_t lastColumn = columns_ - 1, lastRow = grid_.PixelRow(0);
         keptColumn_.assign(static_cast<std::size_t>(rows_), -1);
         keptRow_.assign(static_cast<std::size_t>(columns_), -1);
         if (lastColumn >= f_.Width)
-            for (std::int32_t py = 0; py < rows_; ++py)
-                keptColumn_[static_cast<std::size_t>(py)] = f_.Canvas->GetPixel(lastColumn, py);
+            for (std::int32_t r = 0; r < rows_; ++r)
+                keptColumn_[static_cast<std::size_t>(r)] = f_.Canvas->GetPixel(lastColumn, grid_.PixelRow(scan_.Begin + r));
         if (lastRow >= f_.Height)
             for (std::int32_t c = 0; c < columns_; ++c)
                 keptRow_[static_cast<std::size_t>(c)] = f_.Canvas->GetPixel(c, lastRow);
     }
 
-    TColor Unplotted(std::int32_t c, std::int32_t py) const
+    TColor Unplotted(std::int32_t c, std::int32_t r) const
     {
+        const std::int32_t py = grid_.PixelRow(scan_.Begin + r);
         if (c < f_.Width && py < f_.Height)
             return clWhite;
-        return py >= f_.Height ? keptRow_[static_cast<std::size_t>(c)] : keptColumn_[static_cast<std::size_t>(py)];
+        return py >= f_.Height ? keptRow_[static_cast<std::size_t>(c)] : keptColumn_[static_cast<std::size_t>(r)];
     }
 
     // Puts back the pixels of the points from `from` on, in rows already
@@ -175,15 +183,14 @@ private:
     {
         const std::int64_t end = std::int64_t{rows_} * columns_;
         for (std::int64_t p = from; p < end; ++p) {
-            const auto k = static_cast<std::int32_t>(p / columns_);
-            if (!pool.Done(k)) {
-                p = std::int64_t{k + 1} * columns_ - 1;
+            const auto r = static_cast<std::int32_t>(p / columns_);
+            if (!pool.Done(r)) {
+                p = std::int64_t{r + 1} * columns_ - 1;
                 continue;
             }
             const auto c = static_cast<std::int32_t>(p % columns_);
-            const std::int32_t py = grid_.PixelRow(k);
-            if (const TColor colour = Unplotted(c, py); colour >= 0)
-                f_.Canvas->SetPixel(c, py, colour);
+            if (const TColor colour = Unplotted(c, r); colour >= 0)
+                f_.Canvas->SetPixel(c, grid_.PixelRow(scan_.Begin + r), colour);
         }
     }
 
@@ -224,27 +231,31 @@ private:
 
     void Redraw(PointFunction point, std::int64_t p)
     {
-        point(f_, grid_, static_cast<std::int32_t>(p / columns_), static_cast<std::int32_t>(p % columns_));
+        point(f_, grid_, scan_.Begin + static_cast<std::int32_t>(p / columns_), static_cast<std::int32_t>(p % columns_));
     }
 
     // The failing point raises on the engine itself, after the point before
-    // it has set the fields it leaves behind.
+    // it (in a band, when the band has one) has set the fields it leaves
+    // behind.
     void FinishAfterFailure(PointFunction point, std::int64_t failure)
     {
-        Redraw(point, failure - 1);
+        if (failure > 0)
+            Redraw(point, failure - 1);
         Redraw(point, failure);
         // The reference arithmetic did not raise after all: go on with it.
         for (std::int64_t p = failure + 1; p < std::int64_t{rows_} * columns_; ++p)
             Redraw(point, p);
     }
 
-    void FinishRowsByReference(PointFunction point, std::int32_t fromColumn, std::int32_t doneRows)
+    // After a stop: the scan's first row is whole once its first point is
+    // drawn, as the reference looks for a stop only between rows.
+    void FinishRowsByReference(PointFunction point, std::int32_t doneRows)
     {
-        if (doneRows == 0) {
-            for (std::int32_t c = fromColumn; c < columns_; ++c)
-                point(f_, grid_, 0, c);
-        } else {
+        if (doneRows > 0) {
             Redraw(point, std::int64_t{doneRows} * columns_ - 1);
+        } else if (scan_.Begin == 0) {
+            for (std::int32_t c = 1; c < columns_; ++c)
+                point(f_, grid_, 0, c);
         }
     }
 
@@ -253,11 +264,12 @@ private:
     const Formula& formula_;
     bool julia_;
     EscapeTimeGrid grid_;
+    ScanRows scan_; // the scan rows drawn
     std::int32_t columns_;
     std::int32_t rows_;
     EscapeLimits limits_;
     std::vector<float> columnValues_; // and EscapeRowPadding more, unused
-    std::vector<TColor> keptColumn_; // by pixel row
+    std::vector<TColor> keptColumn_; // by row drawn
     std::vector<TColor> keptRow_;    // by column
     std::atomic<std::int64_t> failure_;
 

@@ -33,9 +33,10 @@ constexpr std::int32_t Overflowed = INT32_MIN + 1;
 class LyapunovDrawing {
 public:
     LyapunovDrawing(TFractal& f, const DrawControl& control)
-        : f_(f), control_(control), spans_(ComputeSpans(f)),
-          truncated_(static_cast<std::size_t>(f.Width) * static_cast<std::size_t>(f.Height)), failure_(INT64_MAX),
-          finished_(static_cast<std::size_t>(f.Height), 0), colour_(f.BaseColor)
+        : f_(f), control_(control), spans_(ComputeSpans(f)), rows_(LyapunovRowsOf(f, control.Band)),
+          count_(rows_.End - rows_.Begin),
+          truncated_(static_cast<std::size_t>(f.Width) * static_cast<std::size_t>(count_)), failure_(INT64_MAX),
+          finished_(static_cast<std::size_t>(count_), 0), colour_(CarriedColour(f, rows_))
     {
         columnRates_.resize(static_cast<std::size_t>(f.Width));
         for (std::int32_t j = 0; j < f.Width; ++j)
@@ -47,13 +48,13 @@ public:
         const bool armed = fp::InvalidTrapArmed();
         RowPool pool;
         try {
-            pool.Run(f_.Height, control_.Threads, control_, [this, &pool](std::int32_t i) { Row(pool, i); });
+            pool.Run(count_, control_.Threads, control_, [this, &pool](std::int32_t r) { Row(pool, r); });
         } catch (const DrawingStopped&) {
             // The rows cut short are not done; the ones before them are.
         }
 
         std::int32_t doneRows = 0;
-        while (doneRows < f_.Height && pool.Done(doneRows))
+        while (doneRows < count_ && pool.Done(doneRows))
             ++doneRows;
         const std::int64_t failure = failure_.load();
         const std::int64_t limit = std::min(failure, std::int64_t{doneRows} * f_.Width);
@@ -71,19 +72,21 @@ public:
             fp::DisarmInvalidTrap();
         if (failure <= limit) {
             RaiseAt(failure);
-        } else if (doneRows < f_.Height) {
+        } else if (doneRows < count_) {
             throw DrawingStopped();
         } else if (control_.Progress) {
-            control_.Progress(f_.Height, f_.Height);
+            control_.Progress(count_, count_);
         }
     }
 
 private:
-    void Row(RowPool& pool, std::int32_t i)
+    // Row r of the rows drawn (pixel row rows_.Begin + r); pixels are
+    // numbered from the first one drawn.
+    void Row(RowPool& pool, std::int32_t r)
     {
-        const OrbitJob job{f_.InitialX, RowRate(f_, spans_, i), f_.WarmupIterations, f_.ExponentIterations,
-                           control_.Stop};
-        const std::int64_t first = std::int64_t{i} * f_.Width;
+        const OrbitJob job{f_.InitialX, RowRate(f_, spans_, rows_.Begin + r), f_.WarmupIterations,
+                           f_.ExponentIterations, control_.Stop};
+        const std::int64_t first = std::int64_t{r} * f_.Width;
         OrbitResult results[OrbitLanes];
         for (std::int32_t j = 0; j < f_.Width; j += OrbitLanes) {
             const int count = std::min<std::int32_t>(OrbitLanes, f_.Width - j);
@@ -95,25 +98,25 @@ private:
                 truncated_[static_cast<std::size_t>(first + j + l)] = t;
                 if (t == Overflowed) {
                     RecordFailure(first + j + l);
-                    pool.LowerSkipFrom(i + 1);
+                    pool.LowerSkipFrom(r + 1);
                     return;
                 }
             }
         }
-        Finished(i);
+        Finished(r);
     }
 
     // Plots the rows finished from the top so far, in scan order, and tells
     // each one as done. A row that fails is never finished, so nothing after
     // it is plotted here.
-    void Finished(std::int32_t i)
+    void Finished(std::int32_t r)
     {
         const std::lock_guard lock(plotLock_);
-        finished_[static_cast<std::size_t>(i)] = 1;
-        while (nextRow_ < f_.Height && finished_[static_cast<std::size_t>(nextRow_)]) {
+        finished_[static_cast<std::size_t>(r)] = 1;
+        while (nextRow_ < count_ && finished_[static_cast<std::size_t>(nextRow_)]) {
             Plot(std::int64_t{nextRow_ + 1} * f_.Width);
             if (control_.RowDone)
-                control_.RowDone(nextRow_);
+                control_.RowDone(rows_.Begin + nextRow_);
             ++nextRow_;
         }
     }
@@ -151,7 +154,7 @@ private:
                 truncatedAny_ = true;
             }
             f_.Canvas->SetPixel(static_cast<std::int32_t>(plotted_ % f_.Width),
-                                static_cast<std::int32_t>(plotted_ / f_.Width), colour_);
+                                rows_.Begin + static_cast<std::int32_t>(plotted_ / f_.Width), colour_);
         }
     }
 
@@ -159,11 +162,10 @@ private:
     // drawing goes on the reference way from there.
     void RaiseAt(std::int64_t pixel)
     {
-        TColor colour = f_.Canvas->Pen.Color;
-        if (pixel == 0)
-            colour = f_.BaseColor;
-        for (std::int64_t p = pixel; p < std::int64_t{f_.Width} * f_.Height; ++p) {
-            const auto i = static_cast<std::int32_t>(p / f_.Width), j = static_cast<std::int32_t>(p % f_.Width);
+        TColor colour = colour_; // carried up to the failing pixel
+        for (std::int64_t p = pixel; p < std::int64_t{f_.Width} * count_; ++p) {
+            const auto i = rows_.Begin + static_cast<std::int32_t>(p / f_.Width);
+            const auto j = static_cast<std::int32_t>(p % f_.Width);
             const double lambda = ReferenceExponent(f_, columnRates_[static_cast<std::size_t>(j)], RowRate(f_, spans_, i));
             colour = ExponentColour(lambda, colour, f_.BaseColor);
             f_.Canvas->Pen.Color = colour;
@@ -174,6 +176,8 @@ private:
     TFractal& f_;
     const DrawControl& control_;
     LyapunovSpans spans_;
+    LyapunovRows rows_; // the pixel rows drawn
+    std::int32_t count_;
     std::vector<double> columnRates_;
     std::vector<std::int32_t> truncated_;
     std::atomic<std::int64_t> failure_;

@@ -296,3 +296,33 @@ TEST(Canvas, DrawCopiesUnscaledAndClipped)
 }
 
 } // namespace
+
+// A bitmap holding rows 100 .. 102 of a taller picture takes the picture's
+// coordinates, and clips the rows outside it.
+TEST(Canvas, ABandTakesThePicturesRows)
+{
+    TBitmap band(4, 3);
+    band.Canvas.FirstRow = 100;
+    band.Canvas.SetPixel(1, 101, 0x000000FF);
+    band.Canvas.SetPixel(1, 1, 0x0000FF00);
+    band.Canvas.SetPixel(1, 103, 0x0000FF00);
+    band.Canvas.SetPixel(0, INT32_MIN, 0x0000FF00);
+    EXPECT_EQ(band.ScanLine(1)[1], 0x00FF0000u);
+    EXPECT_EQ(band.Canvas.GetPixel(1, 101), 0x000000FF);
+    EXPECT_EQ(band.Canvas.GetPixel(1, 1), -1);
+    EXPECT_EQ(band.Canvas.GetPixel(1, INT32_MAX), -1);
+    EXPECT_EQ(std::count(band.Pixels().begin(), band.Pixels().end(), White), 11);
+
+    band.Canvas.Brush.Color = 0x00808080;
+    band.Canvas.FillRect({0, 0, 4, 102});
+    EXPECT_EQ(std::count(band.Pixels().begin(), band.Pixels().end(), Grey), 8);
+    EXPECT_EQ(band.ScanLine(2)[0], White);
+
+    TBitmap source(1, 2);
+    source.Canvas.Brush.Color = 0x000000FF;
+    source.Canvas.FillRect({0, 0, 1, 2});
+    band.Canvas.Draw(3, 102, source);
+    EXPECT_EQ(band.ScanLine(2)[3], 0x00FF0000u);
+    EXPECT_EQ(band.ScanLine(1)[3], Grey);
+    EXPECT_EQ(band.ScanLine(2)[2], White);
+}

@@ -8,6 +8,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/picture_format.h"
+#include "platform/picture_writer.h"
 #include "tests/support/save_cases.h"
 #include "tests/support/test_files.h"
 
@@ -57,6 +58,32 @@ TEST_P(SaveFaults, OutcomeMessageAndDisk)
     const std::string path = box.File(setup.Path);
     const auto before = box.Snapshot();
     const auto error = SaveInChild(setup, [&] { SavePicture(path, picture, format); });
+    ExpectSaveOutcome(box, setup, before, error, path, ReadWholeFile(referencePath));
+}
+
+// The same targets and faults for a picture written band by band: on
+// success the file holds what the same writing gives elsewhere.
+TEST_P(SaveFaults, StreamedOutcomeMessageAndDisk)
+{
+    const auto [index, format] = GetParam();
+    SaveSandbox box;
+    const SaveSetup setup = SaveCases()[index].Setup(box, Extension(format));
+    if (!setup.Skip.empty())
+        GTEST_SKIP() << setup.Skip;
+    TBitmap picture(setup.Large ? 200 : 40, setup.Large ? 200 : 30);
+    Paint(picture, setup.Large);
+    const auto write = [&](const std::string& path) {
+        const auto writer = StartPicture(path, format, picture.Width(), picture.Height(), "vue");
+        writer->WriteRows(picture);
+        writer->Commit();
+    };
+    TempDir reference;
+    const std::string referencePath = reference.File(std::string("picture") + Extension(format));
+    write(referencePath);
+
+    const std::string path = box.File(setup.Path);
+    const auto before = box.Snapshot();
+    const auto error = SaveInChild(setup, [&] { write(path); });
     ExpectSaveOutcome(box, setup, before, error, path, ReadWholeFile(referencePath));
 }
 

@@ -11,6 +11,7 @@
 #include "engine/view_text.h"
 #include "platform/picture_format.h"
 #include "run_renderer.h"
+#include "tools/render.h"
 
 namespace {
 
@@ -276,3 +277,32 @@ TEST(RenderCli, ViewsThatCannotBeTakenWriteNothing)
 }
 
 } // namespace
+
+// A picture beyond the whole bitmap's budget is drawn and written in bands:
+// its rows are those that the engine draws for them.
+TEST(RenderCli, APictureBeyondTheBitmapBudgetIsWrittenInBands)
+{
+    const std::int32_t width = 8193, height = 8192;
+    ASSERT_GT(std::int64_t{width} * height, WholeBitmapMaxPixels);
+    TempDir dir;
+    const CommandResult run = RunRenderer(dir, {"mandelbrot", "--size", "8193x8192", "--zoom", "0,001", "--bound", "2",
+                                                "--formula", "0", "-o", "big.png"});
+    ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+    const auto image = ReadRgbPng(dir.File("big.png"));
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->Width, width);
+    ASSERT_EQ(image->Height, height);
+
+    TBitmap scratch;
+    TFractal fractal;
+    BindAtStart(fractal, scratch, width, height);
+    StoreEscapeTimeTexts(fractal, {"0,001", "2", "0,31", "-0,002", "0", "0"});
+    for (std::int32_t y : {0, 1, height / 2 - 1, height / 2, height - 1}) {
+        TBitmap row(width, 1);
+        DrawBand(fractal, FractalKind::Mandelbrot, row, y);
+        std::int32_t differing = 0;
+        for (std::int32_t x = 0; x < width; ++x)
+            differing += image->Pixel(x, y) != row.ScanLine(0)[x];
+        EXPECT_EQ(differing, 0) << "row " << y;
+    }
+}

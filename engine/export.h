@@ -1,0 +1,34 @@
+#pragma once
+// A view drawn at any size straight into a picture file, in bands of rows,
+// so that memory stays bounded whatever the size: each band is drawn on the
+// fast path or the reference path as `control` says, then written, and the
+// file is put in place whole once the last row is written.
+#include <cstdint>
+#include <string>
+
+#include "engine/draw_control.h"
+#include "engine/view.h"
+#include "platform/picture_format.h"
+
+// What becomes of the file when the drawing ends with an error.
+enum class OnDrawingError {
+    Refuse,       // no file: the error is thrown, the target is as it was
+    WritePicture, // the picture as the drawing leaves it is written, then the error thrown
+};
+
+struct ExportChoices {
+    OnDrawingError OnError = OnDrawingError::Refuse;
+    // Bitmap memory of a band: 16 MiB (1024 rows of 4096 pixels); a band has
+    // at least one row whatever the width.
+    std::int64_t BandBytes = std::int64_t{16} << 20;
+};
+
+// Draws `view` on a width x height picture, as the program would draw it on
+// a new window of that size, and writes it to `path` in `format` with
+// `comment` (picture_writer.h). Progress is told over the picture's rows; a
+// stop throws DrawingStopped and leaves nothing on disk; a file error
+// (FileCreateError, JpegError) leaves nothing either. An error of the
+// drawing, the same as a whole drawing's, is thrown as `choices` says.
+void ExportView(const View& view, std::int32_t width, std::int32_t height, const std::string& path,
+                ImageFormat format, const std::string& comment, const DrawControl& control = {},
+                const ExportChoices& choices = {});

@@ -1,0 +1,41 @@
+#include "platform/jpeg_library.h"
+
+#include <jerror.h>
+
+namespace {
+
+extern "C" void ExitOnError(j_common_ptr cinfo)
+{
+    auto* error = reinterpret_cast<JpegErrorManager*>(cinfo->err);
+    error->code = error->pub.msg_code;
+    // With no backing store, going past max_memory_to_use is the only way to
+    // this code: it is our limit, not a fault of the file.
+    error->outcome = error->code == JERR_NO_BACKING_STORE ? JpegOutcome::OverMemory : JpegOutcome::LibraryError;
+    std::longjmp(error->jump, 1);
+}
+
+extern "C" void IgnoreMessage(j_common_ptr, int) {}
+extern "C" void PrintNothing(j_common_ptr) {}
+
+} // namespace
+
+void InitJpegErrors(JpegErrorManager& error)
+{
+    jpeg_std_error(&error.pub);
+    error.pub.error_exit = ExitOnError;
+    error.pub.emit_message = IgnoreMessage;
+    error.pub.output_message = PrintNothing;
+    error.outcome = JpegOutcome::Done;
+    error.code = 0;
+}
+
+void SetJpegEncoding(jpeg_compress_struct& cinfo, std::uint32_t width, std::uint32_t height)
+{
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 90, TRUE);
+    cinfo.dct_method = JDCT_FLOAT;
+}

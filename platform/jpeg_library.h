@@ -1,0 +1,45 @@
+#pragma once
+// How the JPEG codec and the streaming JPEG writer drive libjpeg: the error
+// manager, and the settings of every JPEG this program writes.
+//
+// libjpeg reports a fatal error by calling error_exit, which must not return.
+// Ours longjmps back to the setjmp of the small function that made the call.
+// Those functions hold plain C data only: longjmp skips their frames without
+// running destructors, so no C++ object may live there. The C++ callers own
+// the libjpeg objects through guards, outside the skipped frames, and turn the
+// outcome into an exception once libjpeg is no longer on the stack.
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+
+// jpeglib.h needs size_t and FILE declared before it.
+#include <jpeglib.h>
+
+// Why a libjpeg step stopped.
+enum class JpegOutcome {
+    Done,
+    LibraryError,  // libjpeg's fatal error; its code is in JpegErrorManager::code
+    TooLarge,      // the header announces more pixels than JpegLimits allows
+    TooManyScans,  // the progress monitor counted more scans than allowed
+    TooManyBytes,  // the decoded picture would take more memory than the file's size allows
+    TooMuchWork,   // decoding would take more work than the file's size allows
+    OverMemory,    // libjpeg would need more memory than JpegLimits allows
+    UnknownColours // a colour space that has no RGB form
+};
+
+struct JpegErrorManager {
+    jpeg_error_mgr pub; // first, so that libjpeg's err pointer is ours too
+    std::jmp_buf jump;
+    JpegOutcome outcome;
+    int code;
+};
+
+// Fatal errors longjmp to `jump`; warnings and trace messages are ignored,
+// and nothing is ever printed.
+void InitJpegErrors(JpegErrorManager& error);
+
+// Baseline sequential JPEG of width x height from 24-bit RGB rows: quality 90
+// with baseline-compatible quantisation tables, the floating-point DCT,
+// libjpeg's defaults otherwise. Called between jpeg_create_compress and
+// jpeg_start_compress.
+void SetJpegEncoding(jpeg_compress_struct& cinfo, std::uint32_t width, std::uint32_t height);

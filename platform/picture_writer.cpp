@@ -1,0 +1,314 @@
+#include "platform/picture_writer.h"
+
+#include <csetjmp>
+#include <stdexcept>
+#include <vector>
+
+#include <jerror.h>
+#include <png.h>
+
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/jpeg_library.h"
+
+namespace {
+
+// Counts the rows, so that no file is put in place with rows missing.
+class RowCount {
+public:
+    explicit RowCount(std::int32_t height) : left_(height) {}
+    void Next()
+    {
+        if (left_ <= 0)
+            throw std::logic_error("picture row beyond the height");
+        --left_;
+    }
+    void CheckComplete() const
+    {
+        if (left_ != 0)
+            throw std::logic_error("picture committed with rows missing");
+    }
+
+private:
+    std::int32_t left_;
+};
+
+class PpmWriter final : public PictureWriter {
+public:
+    PpmWriter(const std::string& path, std::int32_t width, std::int32_t height)
+        : file_(path), rowBytes_(3 * static_cast<std::size_t>(width)), rows_(height)
+    {
+        const std::string header = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+        file_.Write(std::span(reinterpret_cast<const std::uint8_t*>(header.data()), header.size()));
+    }
+
+    void WriteRow(const std::uint8_t* rgb) override
+    {
+        rows_.Next();
+        file_.Write({rgb, rowBytes_});
+    }
+
+    void Commit() override
+    {
+        rows_.CheckComplete();
+        file_.Commit();
+    }
+
+private:
+    AtomicFileWriter file_;
+    std::size_t rowBytes_;
+    RowCount rows_;
+};
+
+extern "C" void StopPngWriterOnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+extern "C" void IgnorePngWriterWarning(png_structp, png_const_charp) {}
+
+// A failed write stops libpng; the writer's own error, which names the
+// cause, is thrown once libpng is off the stack.
+extern "C" void WritePngBytes(png_structp png, png_bytep data, std::size_t size)
+{
+    if (!static_cast<AtomicFileWriter*>(png_get_io_ptr(png))->TryWrite({data, size}))
+        png_error(png, "write");
+}
+
+extern "C" void FlushNoPngBytes(png_structp) {}
+
+// The steps of libpng, each returning false when libpng stopped on an error
+// by a longjmp to its setjmp. Nothing in these frames has a destructor.
+bool BeginPng(png_structp png, png_infop info, AtomicFileWriter* file, std::uint32_t width, std::uint32_t height,
+              png_text* comment)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_write_fn(png, file, WritePngBytes, FlushNoPngBytes);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (comment != nullptr)
+        png_set_text(png, info, comment, 1);
+    png_write_info(png, info);
+    return true;
+}
+
+bool WritePngRow(png_structp png, const std::uint8_t* row)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_write_row(png, row);
+    return true;
+}
+
+bool EndPng(png_structp png, png_infop info)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_write_end(png, info);
+    return true;
+}
+
+class PngWriter final : public PictureWriter {
+public:
+    PngWriter(const std::string& path, std::int32_t width, std::int32_t height, const std::string& comment)
+        : file_(path), rows_(height),
+          png_(png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, StopPngWriterOnError, IgnorePngWriterWarning))
+    {
+        if (png_)
+            info_ = png_create_info_struct(png_);
+        if (!png_ || !info_)
+            throw FileCreateError(path, "mémoire insuffisante");
+        std::string key = "Comment", text = comment;
+        png_text chunk{};
+        chunk.compression = PNG_TEXT_COMPRESSION_NONE;
+        chunk.key = key.data();
+        chunk.text = text.data();
+        chunk.text_length = text.size();
+        Check(BeginPng(png_, info_, &file_, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
+                       comment.empty() ? nullptr : &chunk));
+    }
+    PngWriter(const PngWriter&) = delete;
+    PngWriter& operator=(const PngWriter&) = delete;
+    ~PngWriter() override { png_destroy_write_struct(&png_, &info_); }
+
+    void WriteRow(const std::uint8_t* rgb) override
+    {
+        rows_.Next();
+        Check(WritePngRow(png_, rgb));
+    }
+
+    void Commit() override
+    {
+        rows_.CheckComplete();
+        Check(EndPng(png_, info_));
+        file_.Commit();
+    }
+
+private:
+    void Check(bool done) const
+    {
+        if (done)
+            return;
+        file_.ThrowIfFailed();
+        throw FileCreateError(file_.Path(), "erreur de codage PNG");
+    }
+
+    AtomicFileWriter file_;
+    RowCount rows_;
+    png_structp png_ = nullptr;
+    png_infop info_ = nullptr;
+};
+
+// libjpeg's state and its destination: a buffer handed to the file each
+// time it is full and once more at the end.
+struct JpegStream {
+    jpeg_compress_struct cinfo;
+    JpegErrorManager error;
+    jpeg_destination_mgr destination;
+    AtomicFileWriter* file;
+    unsigned char* buffer;
+    std::size_t capacity;
+    bool writeFailed;
+};
+
+JpegStream* StreamOf(j_compress_ptr cinfo)
+{
+    // The destination manager is a member of the JpegStream that owns cinfo.
+    return reinterpret_cast<JpegStream*>(reinterpret_cast<char*>(cinfo->dest) - offsetof(JpegStream, destination));
+}
+
+void HandToFile(j_compress_ptr cinfo, std::size_t size)
+{
+    JpegStream* s = StreamOf(cinfo);
+    if (!s->file->TryWrite({s->buffer, size})) {
+        s->writeFailed = true;
+        ERREXIT(cinfo, JERR_FILE_WRITE);
+    }
+    s->destination.next_output_byte = s->buffer;
+    s->destination.free_in_buffer = s->capacity;
+}
+
+extern "C" void StartJpegDestination(j_compress_ptr) {}
+
+extern "C" boolean EmptyJpegDestination(j_compress_ptr cinfo)
+{
+    HandToFile(cinfo, StreamOf(cinfo)->capacity);
+    return TRUE;
+}
+
+extern "C" void EndJpegDestination(j_compress_ptr cinfo)
+{
+    JpegStream* s = StreamOf(cinfo);
+    HandToFile(cinfo, s->capacity - s->destination.free_in_buffer);
+}
+
+// The steps of libjpeg, each returning false when libjpeg stopped on an
+// error by a longjmp to its setjmp (see jpeg_library.h).
+bool BeginJpeg(JpegStream* s, std::uint32_t width, std::uint32_t height, const std::string* comment)
+{
+    if (setjmp(s->error.jump))
+        return false;
+    jpeg_create_compress(&s->cinfo);
+    s->destination.init_destination = StartJpegDestination;
+    s->destination.empty_output_buffer = EmptyJpegDestination;
+    s->destination.term_destination = EndJpegDestination;
+    s->destination.next_output_byte = s->buffer;
+    s->destination.free_in_buffer = s->capacity;
+    s->cinfo.dest = &s->destination;
+    SetJpegEncoding(s->cinfo, width, height);
+    jpeg_start_compress(&s->cinfo, TRUE);
+    if (!comment->empty())
+        jpeg_write_marker(&s->cinfo, JPEG_COM, reinterpret_cast<const JOCTET*>(comment->data()),
+                          static_cast<unsigned int>(comment->size()));
+    return true;
+}
+
+bool WriteJpegRow(JpegStream* s, const std::uint8_t* rgb)
+{
+    if (setjmp(s->error.jump))
+        return false;
+    JSAMPROW row = const_cast<JSAMPLE*>(rgb); // libjpeg only reads it
+    jpeg_write_scanlines(&s->cinfo, &row, 1);
+    return true;
+}
+
+bool EndJpeg(JpegStream* s)
+{
+    if (setjmp(s->error.jump))
+        return false;
+    jpeg_finish_compress(&s->cinfo);
+    return true;
+}
+
+class JpegWriter final : public PictureWriter {
+public:
+    JpegWriter(const std::string& path, std::int32_t width, std::int32_t height, const std::string& comment)
+        : file_(path), rows_(height), buffer_(64 * 1024), stream_{}
+    {
+        InitJpegErrors(stream_.error);
+        stream_.cinfo.err = &stream_.error.pub;
+        stream_.file = &file_;
+        stream_.buffer = buffer_.data();
+        stream_.capacity = buffer_.size();
+        Check(BeginJpeg(&stream_, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), &comment));
+    }
+    JpegWriter(const JpegWriter&) = delete;
+    JpegWriter& operator=(const JpegWriter&) = delete;
+    // Safe on a compressor that was never created: its memory manager is null.
+    ~JpegWriter() override { jpeg_destroy_compress(&stream_.cinfo); }
+
+    void WriteRow(const std::uint8_t* rgb) override
+    {
+        rows_.Next();
+        Check(WriteJpegRow(&stream_, rgb));
+    }
+
+    void Commit() override
+    {
+        rows_.CheckComplete();
+        Check(EndJpeg(&stream_));
+        file_.Commit();
+    }
+
+private:
+    void Check(bool done) const
+    {
+        if (done)
+            return;
+        if (stream_.writeFailed)
+            file_.ThrowIfFailed();
+        throw JpegError(stream_.error.code);
+    }
+
+    AtomicFileWriter file_;
+    RowCount rows_;
+    std::vector<unsigned char> buffer_;
+    JpegStream stream_;
+};
+
+} // namespace
+
+void PictureWriter::WriteRows(const TBitmap& band)
+{
+    std::vector<std::uint8_t> row(3 * static_cast<std::size_t>(band.Width()));
+    for (std::int32_t y = 0; y < band.Height(); ++y) {
+        PackRgbRow(band, y, row.data());
+        WriteRow(row.data());
+    }
+}
+
+std::unique_ptr<PictureWriter> StartPicture(const std::string& path, ImageFormat format, std::int32_t width,
+                                            std::int32_t height, const std::string& comment)
+{
+    if (width <= 0 || height <= 0)
+        throw FileCreateError(path, "image vide");
+    if (comment.size() > MaxPictureComment)
+        throw FileCreateError(path, "commentaire trop long");
+    switch (format) {
+    case ImageFormat::Png:
+        return std::make_unique<PngWriter>(path, width, height, comment);
+    case ImageFormat::Jpeg:
+        return std::make_unique<JpegWriter>(path, width, height, comment);
+    case ImageFormat::Ppm:
+        return std::make_unique<PpmWriter>(path, width, height);
+    }
+    throw std::invalid_argument("unknown picture format");
+}

@@ -1,0 +1,153 @@
+// Views exported in bands against whole drawings saved as the renderer saves
+// them: the same file, the same error, and nothing left on disk by a stop,
+// a refused error or an unwritable target.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+
+#include "engine/draw.h"
+#include "engine/export.h"
+#include "engine/start_up.h"
+#include "platform/float_env.h"
+#include "platform/picture_format.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+View EscapeTimeView(FractalKind kind, float zoom, std::int32_t offsetX, std::int32_t offsetY)
+{
+    View v;
+    v.Kind = kind;
+    v.EscapeTime = {zoom, 4, -0.8f, 0.156f, -0.8f, 0.156f, offsetX, offsetY, 4};
+    return v;
+}
+
+View LyapunovView()
+{
+    View v;
+    v.Kind = FractalKind::Lyapunov;
+    v.Lyapunov = {40, 80, 0.5, 3.4, 3.3, 1.05, 1.1};
+    return v;
+}
+
+// Rows of y <= -5 overflow: the drawing fails part of the way up.
+View FailingView() { return EscapeTimeView(FractalKind::Mandelbrot, 1e-9f, 0, -16); }
+
+struct WholeDrawing {
+    std::string error;
+};
+
+// The renderer's way: a new bitmap, the whole drawing, the picture saved as
+// it stands.
+WholeDrawing SaveWhole(const View& view, std::int32_t width, std::int32_t height, const std::string& path)
+{
+    fp::ArmInvalidTrap();
+    TBitmap bitmap;
+    TFractal fractal;
+    BindAtStart(fractal, bitmap, width, height);
+    ApplyView(fractal, view);
+    WholeDrawing drawing;
+    try {
+        Draw(fractal, view.Kind);
+    } catch (const AppError& error) {
+        drawing.error = error.what();
+    }
+    SavePicture(path, bitmap, ImageFormat::Ppm);
+    return drawing;
+}
+
+ExportChoices InBandsOf(std::int32_t rows, std::int32_t width, OnDrawingError onError = OnDrawingError::Refuse)
+{
+    return {onError, std::int64_t{4} * width * rows};
+}
+
+TEST(ExportView, GivesTheWholeDrawingsPicture)
+{
+    const struct {
+        const char* name;
+        View view;
+        std::int32_t width, height;
+    } cases[] = {
+        {"julia", EscapeTimeView(FractalKind::Julia, 40, 3, -2), 64, 48},
+        {"mandelbrot, odd sizes", EscapeTimeView(FractalKind::Mandelbrot, 25, -20, 3), 81, 61},
+        {"lyapunov", LyapunovView(), 30, 25},
+    };
+    DrawControl reference, fast;
+    reference.Reference = true;
+    fast.Threads = 2;
+    TempDir dir;
+    for (const auto& c : cases) {
+        SaveWhole(c.view, c.width, c.height, dir.File("whole.ppm"));
+        for (const DrawControl& control : {reference, fast})
+            for (std::int32_t rows : {1, 4, 1000}) {
+                SCOPED_TRACE(std::string(c.name) + (control.Reference ? ", reference" : ", fast") + ", bands of " +
+                             std::to_string(rows));
+                fp::ArmInvalidTrap();
+                ExportView(c.view, c.width, c.height, dir.File("bands.ppm"), ImageFormat::Ppm, {}, control,
+                           InBandsOf(rows, c.width));
+                EXPECT_TRUE(ReadBytes(dir / "bands.ppm") == ReadBytes(dir / "whole.ppm"));
+            }
+    }
+}
+
+TEST(ExportView, AnErrorWritesNothingOrThePictureAsItStands)
+{
+    TempDir dir;
+    const WholeDrawing whole = SaveWhole(FailingView(), 7, 40, dir.File("whole.ppm"));
+    ASSERT_FALSE(whole.error.empty());
+    WriteBytes(dir / "old.ppm", {1, 2, 3});
+    for (std::int32_t rows : {1, 3, 40}) {
+        SCOPED_TRACE(rows);
+        fp::ArmInvalidTrap();
+        try {
+            ExportView(FailingView(), 7, 40, dir.File("old.ppm"), ImageFormat::Ppm, {}, {}, InBandsOf(rows, 7));
+            ADD_FAILURE() << "no error";
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.what(), whole.error);
+        }
+        EXPECT_TRUE(ReadBytes(dir / "old.ppm") == (Bytes{1, 2, 3}));
+        EXPECT_EQ(dir.Names(), (std::vector<std::string>{"old.ppm", "whole.ppm"}));
+
+        fp::ArmInvalidTrap();
+        try {
+            ExportView(FailingView(), 7, 40, dir.File("kept.ppm"), ImageFormat::Ppm, {}, {},
+                       InBandsOf(rows, 7, OnDrawingError::WritePicture));
+            ADD_FAILURE() << "no error";
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.what(), whole.error);
+        }
+        EXPECT_TRUE(ReadBytes(dir / "kept.ppm") == ReadBytes(dir / "whole.ppm"));
+        std::filesystem::remove(dir / "kept.ppm");
+    }
+}
+
+TEST(ExportView, AStopOrAnUnwritableTargetLeavesNothing)
+{
+    TempDir dir;
+    std::atomic<bool> stop{false};
+    DrawControl control;
+    control.Threads = 2;
+    control.Stop = &stop;
+    std::int64_t reported = 0;
+    control.Progress = [&](std::int64_t done, std::int64_t total) {
+        EXPECT_EQ(total, 48);
+        reported = done;
+        if (done >= 20)
+            stop = true;
+    };
+    const View view = EscapeTimeView(FractalKind::Julia, 40, 0, 0);
+    EXPECT_THROW(ExportView(view, 64, 48, dir.File("j.png"), ImageFormat::Png, "vue", control, InBandsOf(8, 64)),
+                 DrawingStopped);
+    EXPECT_GE(reported, 20);
+    EXPECT_TRUE(dir.Names().empty());
+
+    reported = 0;
+    stop = false;
+    EXPECT_THROW(ExportView(view, 64, 48, dir.File("missing/j.png"), ImageFormat::Png, {}, control), FileCreateError);
+    EXPECT_EQ(reported, 0);
+    EXPECT_THROW(ExportView(view, 70000, 48, dir.File("j.jpg"), ImageFormat::Jpeg, {}, control), JpegError);
+    EXPECT_TRUE(dir.Names().empty());
+}
+
+} // namespace
