@@ -1,6 +1,7 @@
 #include "tools/view_from.h"
 
 #include "engine/parameters.h"
+#include "engine/view_scaling.h"
 #include "platform/picture_format.h"
 
 PictureView ReadPictureView(const std::string& path)
@@ -20,7 +21,15 @@ PictureView ReadPictureView(const std::string& path)
 
 void TakeViewFrom(const PictureView& saved, RenderOptions& options)
 {
-    const View& view = saved.Of;
+    if (!options.SizeGiven) {
+        options.Width = saved.Width;
+        options.Height = saved.Height;
+    }
+    const auto scaled = ScaledView(saved.Of, {saved.Width, saved.Height}, {options.Width, options.Height});
+    if (!scaled)
+        throw ViewTextError("la vue ne se dessine pas en " + std::to_string(options.Width) + "x" +
+                            std::to_string(options.Height) + " : le zoom ou les décalages sortiraient de leurs limites");
+    const View& view = *scaled;
     const std::string kindName(FractalKindName(view.Kind));
     if (options.KindGiven && options.Kind != view.Kind)
         throw ViewTextError("l'image porte une vue " + kindName + ", pas " +
@@ -42,8 +51,4 @@ void TakeViewFrom(const PictureView& saved, RenderOptions& options)
     }
     if (!options.BaseColor)
         options.BaseColor = view.BaseColor;
-    if (!options.SizeGiven) {
-        options.Width = saved.Width;
-        options.Height = saved.Height;
-    }
 }

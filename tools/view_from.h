@@ -11,7 +11,8 @@
 PictureView ReadPictureView(const std::string& path);
 
 // Sets the options' fractal, texts, formula, base colour and size from the
-// saved view wherever the command line gave none. ViewTextError when a
-// fractal was named that is not the view's, or an option given does not
-// apply to the view's fractal.
+// saved view wherever the command line gave none; a size given shows the
+// same region at that size (ScaledView). ViewTextError when a fractal was
+// named that is not the view's, an option given does not apply to the
+// view's fractal, or the view cannot be drawn at the size given.
 void TakeViewFrom(const PictureView& saved, RenderOptions& options);

@@ -54,6 +54,7 @@ TBackGround::TBackGround()
     ShowModal = [](QDialog& dialog) { return dialog.exec(); };
     OpenPictureDialog = [this] { return ExecuteOpenPictureDialog(this); };
     SavePictureDialog = [this] { return ExecuteSavePictureDialog(this); };
+    ExportDialog = [this] { return AskForExport(); };
     ShowErrorBox = [this](const QString& caption, const QString& text) { ShowStandardErrorBox(this, caption, text); };
 
     RunCommand([this] { FormCreate(); });
@@ -88,6 +89,7 @@ void TBackGround::CreateMenu()
     QMenu* image = menu("ImageItem", QStringLiteral("Image"));
     item(image, "Load", QStringLiteral("Charger"), &TBackGround::LoadClick);
     item(image, "Save", QStringLiteral("Sauvegarder"), &TBackGround::SaveClick);
+    item(image, "Export", QStringLiteral("Exporter…"), &TBackGround::ExportClick);
     separator(image, "N1");
     item(image, "Clear", QStringLiteral("Effacer"), &TBackGround::ClearClick);
     item(image, "Refresh", QStringLiteral("Rafraîchir Ecran"), &TBackGround::RefreshClick);
@@ -110,7 +112,7 @@ void TBackGround::CreateMenu()
     item(help, "AboutMenuItem", QStringLiteral("A propos de Ondulix"), &TBackGround::AboutMenuItemClick);
 
     // While a drawing runs, what would touch the engine or the picture waits.
-    for (const char* name : {"Load", "Save", "Clear", "Refresh", "DoJulia", "DoMandelbrot", "DoLyapounov", "Formula",
+    for (const char* name : {"Load", "Save", "Export", "Clear", "Refresh", "DoJulia", "DoMandelbrot", "DoLyapounov", "Formula",
                              "InitLyapounov"})
         busyDisabled_.append(findChild<QAction*>(QString::fromLatin1(name)));
 }

@@ -39,6 +39,7 @@
 #include "engine/view.h"
 #include "platform/bitmap.h"
 #include "platform/picture_format.h"
+#include "ui/export_dialog.h"
 #include "ui/options.h"
 #include "ui/view_steering.h"
 
@@ -46,6 +47,7 @@ class QAction;
 class QDialog;
 class TAboutBox;
 class TDrawingRunner;
+class TExportBox;
 class THelpBox;
 class TStatusLine;
 class TTestFormula;
@@ -64,6 +66,7 @@ public:
 
     void LoadClick();
     void SaveClick();
+    void ExportClick();
     void ClearClick();
     void RefreshClick();
     void QuitClick();
@@ -108,6 +111,9 @@ public:
     // empty text when the dialog was closed.
     std::function<QString()> OpenPictureDialog;
     std::function<QString()> SavePictureDialog;
+    // The dialog of Exporter: the size and file chosen, or nothing when it
+    // was cancelled.
+    std::function<std::optional<ExportRequest>()> ExportDialog;
     // The standard error box: the application title and the message.
     std::function<void(const QString& caption, const QString& text)> ShowErrorBox;
 
@@ -135,6 +141,8 @@ private:
     void FormulaCommand();
     void LoadCommand();
     void SaveCommand();
+    void ExportCommand();
+    std::optional<ExportRequest> AskForExport();
     void PictureCommand(const std::function<QString()>& dialog, bool inBackground,
                         const std::function<void(const PictureFile& file, const DrawControl& control)>& act,
                         const std::function<void()>& after = {});
@@ -152,6 +160,7 @@ private:
     // The last drawing came from a step of the view, or a picture brought its
     // view: the dialog offers it.
     bool viewOffered_ = false;
+    TExportBox* exportBox_ = nullptr; // made on first use, keeps its choices
     // The comments of the picture that Charger is loading.
     std::vector<std::string> loadedComments_;
 };

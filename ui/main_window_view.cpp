@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "engine/formulas.h"
+#include "engine/view_scaling.h"
 #include "engine/view_text.h"
 #include "ui/ColorTest.h"
 #include "ui/drawing_runner.h"
@@ -127,7 +128,8 @@ void TBackGround::DrawSteeredView(const View& view)
 // A loaded picture's view becomes the current view, as if it had just been
 // drawn: in the history, the engine and the dialogs, so that F5 or OK draws
 // it again. A view drawn at the size of the engine's area is what the
-// picture shows, which the mouse then steers. A view that does not parse
+// picture shows, which the mouse then steers; a view of another size shows
+// its region at the area's size. A view that does not parse
 // leaves everything as it was.
 void TBackGround::RestoreViewOfPicture(const std::vector<std::string>& comments)
 {
@@ -141,9 +143,16 @@ void TBackGround::RestoreViewOfPicture(const std::vector<std::string>& comments)
         Status->Say(QStringLiteral("Vue de l'image ignorée : ") + QString::fromUtf8(error.what()));
         return;
     }
-    TakeView(saved.Of);
-    LastView = saved.Of;
-    Steering.Drawn(saved.Of);
+    // A picture of another size (an export) brings its region back to the
+    // size of the engine's area.
+    const auto view = ScaledView(saved.Of, {saved.Width, saved.Height}, {Fractal->Width, Fractal->Height});
+    if (!view) {
+        Status->Say(QStringLiteral("Vue de l'image ignorée : elle ne se dessine pas à la taille de la fenêtre"));
+        return;
+    }
+    TakeView(*view);
+    LastView = *view;
+    Steering.Drawn(*view);
     ShowWhereTheHistoryStands();
     viewShown_ = saved.Width == Fractal->Width && saved.Height == Fractal->Height;
     Status->Say(QStringLiteral("Vue restaurée"));

@@ -61,8 +61,8 @@ protected:
     }
 };
 
-const char* const EngineCommands[] = {"Load",         "Save",    "Clear",        "Refresh",      "DoJulia",
-                                      "DoMandelbrot", "Formula", "DoLyapounov", "InitLyapounov"};
+const char* const EngineCommands[] = {"Load",    "Save",         "Export",  "Clear",       "Refresh",
+                                      "DoJulia", "DoMandelbrot", "Formula", "DoLyapounov", "InitLyapounov"};
 
 } // namespace
 

@@ -77,6 +77,7 @@ TEST(StartUp, MenuBarCaptionsOrderSeparatorsAndShortcuts)
          "Image",
          {{"Load", "Charger"},
           {"Save", "Sauvegarder"},
+          {"Export", "Exporter…"},
           {"N1", "-"},
           {"Clear", "Effacer"},
           {"Refresh", "Rafraîchir Ecran"},

@@ -1,0 +1,138 @@
+#include "ui/export_dialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+struct Preset {
+    const char* caption;
+    std::int32_t width, height;
+};
+constexpr Preset Presets[] = {
+    {"1920 x 1080 (HD)", 1920, 1080},
+    {"3840 x 2160 (4K)", 3840, 2160},
+    {"7680 x 4320 (8K)", 7680, 4320},
+};
+
+QString ExecuteExportFileDialog(QWidget* parent)
+{
+    QFileDialog dialog(parent, QStringLiteral("Exporter l'image"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    dialog.setNameFilters({QStringLiteral("Images PNG (*.png)"), QStringLiteral("Images JPEG (*.jpg *.jpeg)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+QSpinBox* SideBox(QWidget* parent, std::int32_t value)
+{
+    auto* box = new QSpinBox(parent);
+    box->setRange(1, TExportBox::MaxSide);
+    box->setValue(value);
+    box->setSuffix(QStringLiteral(" pixels"));
+    return box;
+}
+
+} // namespace
+
+TExportBox::TExportBox(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ExportBox"));
+    setWindowTitle(QStringLiteral("Exporter la vue"));
+    Preset = new QComboBox(this);
+    Preset->setObjectName(QStringLiteral("Preset"));
+    for (const auto& preset : Presets)
+        Preset->addItem(QString::fromUtf8(preset.caption));
+    Preset->addItem(QStringLiteral("Taille libre"));
+    WidthBox = SideBox(this, Presets[0].width);
+    WidthBox->setObjectName(QStringLiteral("ExportWidth"));
+    HeightBox = SideBox(this, Presets[0].height);
+    HeightBox->setObjectName(QStringLiteral("ExportHeight"));
+    FileName = new QLineEdit(this);
+    FileName->setObjectName(QStringLiteral("ExportFile"));
+    Browse = new QPushButton(QStringLiteral("Parcourir…"), this);
+    Browse->setObjectName(QStringLiteral("Browse"));
+    Problem = new QLabel(this);
+    Problem->setObjectName(QStringLiteral("Problem"));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    OkButton = buttons->button(QDialogButtonBox::Ok);
+    OkButton->setObjectName(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("Cancel"));
+
+    auto* file = new QHBoxLayout;
+    file->addWidget(FileName, 1);
+    file->addWidget(Browse);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Taille"), Preset);
+    form->addRow(QStringLiteral("Largeur"), WidthBox);
+    form->addRow(QStringLiteral("Hauteur"), HeightBox);
+    form->addRow(QStringLiteral("Fichier"), file);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(Problem);
+    layout->addWidget(buttons);
+
+    ChooseFile = [this] { return ExecuteExportFileDialog(this); };
+    connect(Preset, &QComboBox::currentIndexChanged, this, &TExportBox::PresetChosen);
+    for (QSpinBox* box : {WidthBox, HeightBox})
+        connect(box, &QSpinBox::valueChanged, this, [this] {
+            Preset->setCurrentIndex(static_cast<int>(std::size(Presets)));
+            Check();
+        });
+    connect(FileName, &QLineEdit::textChanged, this, &TExportBox::Check);
+    connect(Browse, &QPushButton::clicked, this, [this] {
+        if (const QString chosen = ChooseFile(); !chosen.isEmpty())
+            FileName->setText(chosen);
+    });
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    Check();
+}
+
+void TExportBox::PresetChosen(int index)
+{
+    if (index < 0 || index >= static_cast<int>(std::size(Presets)))
+        return;
+    const QSignalBlocker keepWidth(WidthBox), keepHeight(HeightBox);
+    WidthBox->setValue(Presets[index].width);
+    HeightBox->setValue(Presets[index].height);
+    Check();
+}
+
+std::optional<ExportRequest> TExportBox::Request(QString* reason) const
+{
+    const auto refuse = [reason](const QString& why) -> std::optional<ExportRequest> {
+        if (reason)
+            *reason = why;
+        return std::nullopt;
+    };
+    const std::int64_t pixels = std::int64_t{WidthBox->value()} * HeightBox->value();
+    if (pixels > MaxPixels)
+        return refuse(QStringLiteral("Trop de pixels : %1 (au plus %2)").arg(pixels).arg(MaxPixels));
+    const QString name = FileName->text().trimmed();
+    if (name.isEmpty())
+        return refuse(QStringLiteral("Choisissez le fichier à écrire"));
+    const auto file = WindowPictureFile(name.toStdString());
+    if (!file)
+        return refuse(QStringLiteral("Le nom doit finir par .png, .jpg ou .jpeg"));
+    return ExportRequest{WidthBox->value(), HeightBox->value(), *file};
+}
+
+void TExportBox::Check()
+{
+    QString reason;
+    const bool possible = Request(&reason).has_value();
+    Problem->setText(possible ? QString() : reason);
+    OkButton->setEnabled(possible);
+}

@@ -1,0 +1,59 @@
+// Image > Exporter…: the view on the screen drawn at the size asked, in the
+// background, band by band straight into the file; the window's picture and
+// engine are not touched.
+#include <atomic>
+#include <memory>
+
+#include "engine/export.h"
+#include "engine/view_scaling.h"
+#include "engine/view_text.h"
+#include "ui/drawing_runner.h"
+#include "ui/export_dialog.h"
+#include "ui/main_window.h"
+#include "ui/status_line.h"
+
+void TBackGround::ExportClick()
+{
+    RunCommand([this] { ExportCommand(); });
+}
+
+std::optional<ExportRequest> TBackGround::AskForExport()
+{
+    if (exportBox_ == nullptr)
+        exportBox_ = new TExportBox(this);
+    if (ShowModal(*exportBox_) != QDialog::Accepted)
+        return std::nullopt;
+    return exportBox_->Request();
+}
+
+void TBackGround::ExportCommand()
+{
+    if (!HasEngine())
+        return;
+    const std::optional<View> shown = viewShown_ ? ShownView() : std::nullopt;
+    if (!shown)
+        throw AppError("Aucune vue à exporter : dessinez d'abord une fractale");
+    const std::optional<ExportRequest> request = ExportDialog();
+    if (!request)
+        return;
+    const std::int32_t width = request->Width, height = request->Height;
+    const auto view = ScaledView(*shown, {Fractal->Width, Fractal->Height}, {width, height});
+    if (!view)
+        throw AppError("Cette vue ne se dessine pas en " + std::to_string(width) + " x " + std::to_string(height) +
+                       " : le zoom ou les décalages sortiraient de leurs limites");
+    const PictureFile file = request->File;
+    const std::string comment = ViewText(*view, width, height);
+    // Set by the worker once the file is in place; read after it has ended.
+    auto written = std::make_shared<bool>(false);
+    Status->Say(QString());
+    InBackground(
+        [view = *view, width, height, file, comment, written](const DrawControl& control) {
+            ExportView(view, width, height, file.Path, file.Format, comment, control);
+            *written = true;
+        },
+        nullptr,
+        [this, file, written] {
+            if (*written)
+                Status->Say(QStringLiteral("Image exportée : ") + QString::fromStdString(file.Path));
+        });
+}
