@@ -106,15 +106,29 @@ bool EndPng(png_structp png, png_infop info)
     return true;
 }
 
+// libpng's write and info structs, released together, also when the
+// writer's constructor throws.
+struct PngStructs {
+    PngStructs()
+        : png(png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, StopPngWriterOnError, IgnorePngWriterWarning))
+    {
+        if (png)
+            info = png_create_info_struct(png);
+    }
+    PngStructs(const PngStructs&) = delete;
+    PngStructs& operator=(const PngStructs&) = delete;
+    ~PngStructs() { png_destroy_write_struct(&png, &info); }
+
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+};
+
 class PngWriter final : public PictureWriter {
 public:
     PngWriter(const std::string& path, std::int32_t width, std::int32_t height, const std::string& comment)
-        : file_(path), rows_(height),
-          png_(png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, StopPngWriterOnError, IgnorePngWriterWarning))
+        : file_(path), rows_(height)
     {
-        if (png_)
-            info_ = png_create_info_struct(png_);
-        if (!png_ || !info_)
+        if (!structs_.png || !structs_.info)
             throw FileCreateError(path, "mémoire insuffisante");
         std::string key = "Comment", text = comment;
         png_text chunk{};
@@ -122,23 +136,20 @@ public:
         chunk.key = key.data();
         chunk.text = text.data();
         chunk.text_length = text.size();
-        Check(BeginPng(png_, info_, &file_, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
-                       comment.empty() ? nullptr : &chunk));
+        Check(BeginPng(structs_.png, structs_.info, &file_, static_cast<std::uint32_t>(width),
+                       static_cast<std::uint32_t>(height), comment.empty() ? nullptr : &chunk));
     }
-    PngWriter(const PngWriter&) = delete;
-    PngWriter& operator=(const PngWriter&) = delete;
-    ~PngWriter() override { png_destroy_write_struct(&png_, &info_); }
 
     void WriteRow(const std::uint8_t* rgb) override
     {
         rows_.Next();
-        Check(WritePngRow(png_, rgb));
+        Check(WritePngRow(structs_.png, rgb));
     }
 
     void Commit() override
     {
         rows_.CheckComplete();
-        Check(EndPng(png_, info_));
+        Check(EndPng(structs_.png, structs_.info));
         file_.Commit();
     }
 
@@ -153,8 +164,7 @@ private:
 
     AtomicFileWriter file_;
     RowCount rows_;
-    png_structp png_ = nullptr;
-    png_infop info_ = nullptr;
+    PngStructs structs_;
 };
 
 // libjpeg's state and its destination: a buffer handed to the file each
@@ -200,6 +210,17 @@ extern "C" void EndJpegDestination(j_compress_ptr cinfo)
     HandToFile(cinfo, s->capacity - s->destination.free_in_buffer);
 }
 
+// Released also when the writer's constructor throws; safe on a compressor
+// that was never created, whose memory manager is null.
+struct OwnedJpegStream {
+    OwnedJpegStream() = default;
+    OwnedJpegStream(const OwnedJpegStream&) = delete;
+    OwnedJpegStream& operator=(const OwnedJpegStream&) = delete;
+    ~OwnedJpegStream() { jpeg_destroy_compress(&stream.cinfo); }
+
+    JpegStream stream{};
+};
+
 // The steps of libjpeg, each returning false when libjpeg stopped on an
 // error by a longjmp to its setjmp (see jpeg_library.h).
 bool BeginJpeg(JpegStream* s, std::uint32_t width, std::uint32_t height, const std::string* comment)
@@ -241,7 +262,7 @@ bool EndJpeg(JpegStream* s)
 class JpegWriter final : public PictureWriter {
 public:
     JpegWriter(const std::string& path, std::int32_t width, std::int32_t height, const std::string& comment)
-        : file_(path), rows_(height), buffer_(64 * 1024), stream_{}
+        : file_(path), rows_(height), buffer_(64 * 1024)
     {
         InitJpegErrors(stream_.error);
         stream_.cinfo.err = &stream_.error.pub;
@@ -250,10 +271,6 @@ public:
         stream_.capacity = buffer_.size();
         Check(BeginJpeg(&stream_, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), &comment));
     }
-    JpegWriter(const JpegWriter&) = delete;
-    JpegWriter& operator=(const JpegWriter&) = delete;
-    // Safe on a compressor that was never created: its memory manager is null.
-    ~JpegWriter() override { jpeg_destroy_compress(&stream_.cinfo); }
 
     void WriteRow(const std::uint8_t* rgb) override
     {
@@ -281,7 +298,8 @@ private:
     AtomicFileWriter file_;
     RowCount rows_;
     std::vector<unsigned char> buffer_;
-    JpegStream stream_;
+    OwnedJpegStream owned_;
+    JpegStream& stream_ = owned_.stream;
 };
 
 } // namespace
