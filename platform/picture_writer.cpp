@@ -10,6 +10,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/jpeg_library.h"
+#include "platform/png_library.h"
 
 namespace {
 
@@ -60,20 +61,6 @@ private:
     RowCount rows_;
 };
 
-extern "C" void StopPngWriterOnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-
-extern "C" void IgnorePngWriterWarning(png_structp, png_const_charp) {}
-
-// A failed write stops libpng; the writer's own error, which names the
-// cause, is thrown once libpng is off the stack.
-extern "C" void WritePngBytes(png_structp png, png_bytep data, std::size_t size)
-{
-    if (!static_cast<AtomicFileWriter*>(png_get_io_ptr(png))->TryWrite({data, size}))
-        png_error(png, "write");
-}
-
-extern "C" void FlushNoPngBytes(png_structp) {}
-
 // The steps of libpng, each returning false when libpng stopped on an error
 // by a longjmp to its setjmp. Nothing in these frames has a destructor.
 bool BeginPng(png_structp png, png_infop info, AtomicFileWriter* file, std::uint32_t width, std::uint32_t height,
@@ -81,7 +68,8 @@ bool BeginPng(png_structp png, png_infop info, AtomicFileWriter* file, std::uint
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_set_write_fn(png, file, WritePngBytes, FlushNoPngBytes);
+    png_set_write_fn(png, file, WritePngToFile, FlushNoPngBytes);
+    ChoosePngCompression(png, false);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     if (comment != nullptr)
@@ -106,23 +94,6 @@ bool EndPng(png_structp png, png_infop info)
     return true;
 }
 
-// libpng's write and info structs, released together, also when the
-// writer's constructor throws.
-struct PngStructs {
-    PngStructs()
-        : png(png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, StopPngWriterOnError, IgnorePngWriterWarning))
-    {
-        if (png)
-            info = png_create_info_struct(png);
-    }
-    PngStructs(const PngStructs&) = delete;
-    PngStructs& operator=(const PngStructs&) = delete;
-    ~PngStructs() { png_destroy_write_struct(&png, &info); }
-
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-};
-
 class PngWriter final : public PictureWriter {
 public:
     PngWriter(const std::string& path, std::int32_t width, std::int32_t height, const std::string& comment)
@@ -130,12 +101,8 @@ public:
     {
         if (!structs_.png || !structs_.info)
             throw FileCreateError(path, "mémoire insuffisante");
-        std::string key = "Comment", text = comment;
-        png_text chunk{};
-        chunk.compression = PNG_TEXT_COMPRESSION_NONE;
-        chunk.key = key.data();
-        chunk.text = text.data();
-        chunk.text_length = text.size();
+        std::string text = comment;
+        png_text chunk = PngCommentChunk(text);
         Check(BeginPng(structs_.png, structs_.info, &file_, static_cast<std::uint32_t>(width),
                        static_cast<std::uint32_t>(height), comment.empty() ? nullptr : &chunk));
     }
@@ -164,7 +131,7 @@ private:
 
     AtomicFileWriter file_;
     RowCount rows_;
-    PngStructs structs_;
+    PngWriteStructs structs_;
 };
 
 // libjpeg's state and its destination: a buffer handed to the file each

@@ -6,26 +6,13 @@
 #include <vector>
 
 #include <png.h>
-#include <zlib.h>
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/png_library.h"
 #include "platform/png_palette.h"
 
 namespace {
-
-extern "C" void StopOnPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-
-extern "C" void IgnorePngWarning(png_structp, png_const_charp) {}
-
-// libpng's output goes to the writer; a failed write stops libpng, and the
-// caller throws the writer's own error, which names the cause.
-extern "C" void WriteToFile(png_structp png, png_bytep data, std::size_t size)
-{
-    auto* file = static_cast<AtomicFileWriter*>(png_get_io_ptr(png));
-    if (!file->TryWrite({data, size}))
-        png_error(png, "write");
-}
 
 extern "C" void WriteToMemory(png_structp png, png_bytep data, std::size_t size)
 {
@@ -39,24 +26,6 @@ extern "C" void WriteToMemory(png_structp png, png_bytep data, std::size_t size)
     if (!stored)
         png_error(png, "memory");
 }
-
-extern "C" void FlushNothing(png_structp) {}
-
-// libpng's write and info structs, released together.
-class PngWriteStruct {
-public:
-    PngWriteStruct() : png(png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, StopOnPngError, IgnorePngWarning))
-    {
-        if (png)
-            info = png_create_info_struct(png);
-    }
-    PngWriteStruct(const PngWriteStruct&) = delete;
-    PngWriteStruct& operator=(const PngWriteStruct&) = delete;
-    ~PngWriteStruct() { png_destroy_write_struct(&png, &info); }
-
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-};
 
 // The picture as libpng is given it: palette indices when the bitmap has few
 // enough colours, RGB bytes otherwise; one row buffer for either.
@@ -72,17 +41,6 @@ struct PngRows {
     const std::optional<PngPalette> Palette;
     std::vector<std::uint8_t> Row;
 };
-
-// Timed on the default drawings: unfiltered level 1 writes RGB six times faster than level 6 with
-// adaptive filters, for files 12 % larger; palette rows compress smallest and fastest by runs alone.
-void ChooseCompression(png_structp png, bool palette)
-{
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_strategy(png, palette ? Z_RLE : Z_DEFAULT_STRATEGY);
-    png_set_compression_level(png, 1);
-    // Few large IDAT chunks: the default 8 KiB buffer costs a tenth more time.
-    png_set_compression_buffer_size(png, 256 * 1024);
-}
 
 void SetHeader(png_structp png, png_infop info, const PngRows& rows)
 {
@@ -111,8 +69,8 @@ bool EncodePng(png_structp png, png_infop info, void* output, png_rw_ptr write, 
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_set_write_fn(png, output, write, FlushNothing);
-    ChooseCompression(png, rows->Palette.has_value());
+    png_set_write_fn(png, output, write, FlushNoPngBytes);
+    ChoosePngCompression(png, rows->Palette.has_value());
     SetHeader(png, info, *rows);
     if (comment != nullptr)
         png_set_text(png, info, comment, 1);
@@ -128,19 +86,6 @@ bool EncodePng(png_structp png, png_infop info, void* output, png_rw_ptr write, 
     return true;
 }
 
-// A tEXt chunk, before the pixels, with the keyword that PNG registers for
-// comments; it points into `text`.
-png_text CommentChunk(std::string& text)
-{
-    static char keyword[] = "Comment";
-    png_text chunk{};
-    chunk.compression = PNG_TEXT_COMPRESSION_NONE;
-    chunk.key = keyword;
-    chunk.text = text.data();
-    chunk.text_length = text.size();
-    return chunk;
-}
-
 } // namespace
 
 void SavePngFile(const std::string& path, const TBitmap& bitmap, std::string_view comment)
@@ -149,12 +94,12 @@ void SavePngFile(const std::string& path, const TBitmap& bitmap, std::string_vie
         throw FileCreateError(path, "image vide");
     PngRows rows(bitmap);
     AtomicFileWriter file(path);
-    PngWriteStruct structs;
+    PngWriteStructs structs;
     if (!structs.png || !structs.info)
         throw FileCreateError(path, "mémoire insuffisante");
     std::string text(comment);
-    png_text chunk = CommentChunk(text);
-    if (!EncodePng(structs.png, structs.info, &file, WriteToFile, &rows, comment.empty() ? nullptr : &chunk)) {
+    png_text chunk = PngCommentChunk(text);
+    if (!EncodePng(structs.png, structs.info, &file, WritePngToFile, &rows, comment.empty() ? nullptr : &chunk)) {
         file.ThrowIfFailed();
         throw FileCreateError(path, "erreur de codage PNG");
     }
@@ -167,7 +112,7 @@ std::vector<std::uint8_t> EncodePngInMemory(const TBitmap& bitmap)
     if (bitmap.Width() <= 0 || bitmap.Height() <= 0)
         return bytes;
     PngRows rows(bitmap);
-    PngWriteStruct structs;
+    PngWriteStructs structs;
     if (!structs.png || !structs.info || !EncodePng(structs.png, structs.info, &bytes, WriteToMemory, &rows, nullptr))
         bytes.clear();
     return bytes;

@@ -95,6 +95,8 @@ TEST(PictureWriter, BandsGiveTheWholeBitmapsFile)
         EXPECT_EQ(png->Width, 53);
         EXPECT_EQ(png->Height, 37);
         EXPECT_TRUE(png->Rgb == wholePng->Rgb);
+        // More than 256 colours: the whole bitmap's file is RGB too, with the same compression.
+        EXPECT_TRUE(ReadBytes(dir / "bands.png") == ReadBytes(dir / "whole.png"));
     }
 }
 
