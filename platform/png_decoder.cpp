@@ -103,22 +103,23 @@ bool InProportion(const Reader& r)
     return decoded <= allowed;
 }
 
-// Reads the header and sets the transformations that turn any PNG into
-// 8-bit B, G, R, A bytes, which are the bitmap's 0x00RRGGBB words (with the
-// alpha in the top byte until it is laid over white).
-Outcome ReadHeader(Reader* r)
+Outcome ReadChunksBeforePixels(Reader* r)
 {
     if (setjmp(png_jmpbuf(r->png)))
         return Outcome::Damaged;
     png_set_read_fn(r->png, r, ReadFromMemory);
     png_set_chunk_malloc_max(r->png, r->limits->MaxChunkBytes);
     png_read_info(r->png, r->info);
-    r->width = png_get_image_width(r->png, r->info);
-    r->height = png_get_image_height(r->png, r->info);
-    if (!WithinLimits(*r))
-        return Outcome::TooLarge;
-    if (!InProportion(*r))
-        return Outcome::OutOfProportion;
+    return Outcome::Done;
+}
+
+// Sets the transformations that turn any PNG into 8-bit B, G, R, A bytes,
+// which are the bitmap's 0x00RRGGBB words (with the alpha in the top byte
+// until it is laid over white).
+Outcome SetTransforms(Reader* r)
+{
+    if (setjmp(png_jmpbuf(r->png)))
+        return Outcome::Damaged;
     png_set_expand(r->png);   // palette to RGB, grey below 8 bits to 8 bits, tRNS to alpha
     png_set_scale_16(r->png); // 16-bit samples rounded to 8 bits
     png_set_gray_to_rgb(r->png);
@@ -130,15 +131,21 @@ Outcome ReadHeader(Reader* r)
     return Outcome::Done;
 }
 
-Outcome ReadChunksBeforePixels(Reader* r)
+// Reads the chunks up to the pixels, checks the size against the limits and
+// prepares the decoding.
+Outcome ReadHeader(Reader* r)
 {
-    if (setjmp(png_jmpbuf(r->png)))
-        return Outcome::Damaged;
-    png_set_read_fn(r->png, r, ReadFromMemory);
-    png_set_chunk_malloc_max(r->png, r->limits->MaxChunkBytes);
-    png_read_info(r->png, r->info);
-    return Outcome::Done;
+    if (const Outcome read = ReadChunksBeforePixels(r); read != Outcome::Done)
+        return read;
+    r->width = png_get_image_width(r->png, r->info);
+    r->height = png_get_image_height(r->png, r->info);
+    if (!WithinLimits(*r))
+        return Outcome::TooLarge;
+    if (!InProportion(*r))
+        return Outcome::OutOfProportion;
+    return SetTransforms(r);
 }
+
 
 Outcome ReadPixels(Reader* r, png_bytepp rows)
 {
@@ -197,24 +204,32 @@ void CollectComments(const Reader& r, png_infop info, std::vector<std::string>& 
     throw PngError("Erreur PNG : image endommagée ou incomplète");
 }
 
+// Checks that the data can be a whole PNG file and creates libpng's structs
+// for it; the caller's guard releases them.
+void StartReading(Reader& r, std::span<const std::uint8_t> data, const PngLimits& limits)
+{
+    r.data = data.data();
+    r.size = data.size();
+    r.limits = &limits;
+    if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0)
+        Throw(Outcome::NotPng, r);
+    if (!ChunksFitTheData(data))
+        Throw(Outcome::Damaged, r);
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, StopReadingOnError, IgnoreReadingWarning);
+    if (r.png == nullptr || (r.info = png_create_info_struct(r.png)) == nullptr)
+        throw std::bad_alloc();
+}
+
 } // namespace
 
 std::vector<std::string> DecodePng(std::span<const std::uint8_t> data, TBitmap& bitmap, const PngLimits& limits,
                                    const DecodeProgress& progress)
 {
     Reader r;
-    r.data = data.data();
-    r.size = data.size();
-    r.limits = &limits;
     r.progress = &progress;
-    if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0)
-        Throw(Outcome::NotPng, r);
-    if (!ChunksFitTheData(data))
-        Throw(Outcome::Damaged, r);
-    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, StopReadingOnError, IgnoreReadingWarning);
     ReaderGuard guard(r);
-    if (r.png == nullptr || (r.info = png_create_info_struct(r.png)) == nullptr ||
-        (r.end = png_create_info_struct(r.png)) == nullptr)
+    StartReading(r, data, limits);
+    if ((r.end = png_create_info_struct(r.png)) == nullptr)
         throw std::bad_alloc();
     if (const Outcome outcome = ReadHeader(&r); outcome != Outcome::Done)
         Throw(outcome, r);
@@ -238,17 +253,8 @@ std::vector<std::string> DecodePng(std::span<const std::uint8_t> data, TBitmap& 
 std::vector<std::string> ReadPngComments(std::span<const std::uint8_t> data, const PngLimits& limits)
 {
     Reader r;
-    r.data = data.data();
-    r.size = data.size();
-    r.limits = &limits;
-    if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0)
-        Throw(Outcome::NotPng, r);
-    if (!ChunksFitTheData(data))
-        Throw(Outcome::Damaged, r);
-    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, StopReadingOnError, IgnoreReadingWarning);
     ReaderGuard guard(r);
-    if (r.png == nullptr || (r.info = png_create_info_struct(r.png)) == nullptr)
-        throw std::bad_alloc();
+    StartReading(r, data, limits);
     if (const Outcome outcome = ReadChunksBeforePixels(&r); outcome != Outcome::Done)
         Throw(outcome, r);
     std::vector<std::string> comments;

@@ -60,6 +60,7 @@ TExportBox::TExportBox(QWidget* parent) : QDialog(parent)
     HeightBox->setObjectName(QStringLiteral("ExportHeight"));
     FileName = new QLineEdit(this);
     FileName->setObjectName(QStringLiteral("ExportFile"));
+    FileName->setMinimumWidth(320); // room for a path
     Browse = new QPushButton(QStringLiteral("Parcourir…"), this);
     Browse->setObjectName(QStringLiteral("Browse"));
     Problem = new QLabel(this);
