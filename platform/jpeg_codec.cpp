@@ -268,68 +268,21 @@ private:
     throw JpegError(d.error.code);
 }
 
-// Where the encoded bytes go, a buffer at a time: a callback that must not
-// throw, false stopping the encoding.
-using ByteSink = bool (*)(void* context, const std::uint8_t* data, std::size_t size) noexcept;
-
-// libjpeg's destination: a buffer of the caller's, handed to the sink each
-// time it is full and once more at the end.
+// libjpeg's state while a bitmap is encoded.
 struct Encoder {
     jpeg_compress_struct cinfo;
     ErrorManager error;
-    jpeg_destination_mgr destination;
-    unsigned char* buffer;
-    std::size_t capacity;
-    ByteSink sink;
-    void* context;
-    bool sinkFailed;
+    JpegSinkDestination destination;
     const char* comment;
     unsigned commentBytes;
 };
-
-Encoder* EncoderOf(j_compress_ptr cinfo)
-{
-    // The destination manager is a member of the Encoder that owns cinfo.
-    return reinterpret_cast<Encoder*>(reinterpret_cast<char*>(cinfo->dest) - offsetof(Encoder, destination));
-}
-
-void Hand(j_compress_ptr cinfo, std::size_t size)
-{
-    Encoder* e = EncoderOf(cinfo);
-    if (!e->sink(e->context, e->buffer, size)) {
-        e->sinkFailed = true;
-        ERREXIT(cinfo, JERR_FILE_WRITE);
-    }
-    e->destination.next_output_byte = e->buffer;
-    e->destination.free_in_buffer = e->capacity;
-}
-
-extern "C" void StartDestination(j_compress_ptr) {}
-
-// libjpeg's convention: a full buffer is handed over whole.
-extern "C" boolean EmptyDestination(j_compress_ptr cinfo)
-{
-    Hand(cinfo, EncoderOf(cinfo)->capacity);
-    return TRUE;
-}
-
-extern "C" void EndDestination(j_compress_ptr cinfo)
-{
-    Encoder* e = EncoderOf(cinfo);
-    Hand(cinfo, e->capacity - e->destination.free_in_buffer);
-}
 
 Outcome Compress(Encoder* e, const TBitmap* bitmap)
 {
     if (setjmp(e->error.jump))
         return e->error.outcome;
     jpeg_create_compress(&e->cinfo);
-    e->destination.init_destination = StartDestination;
-    e->destination.empty_output_buffer = EmptyDestination;
-    e->destination.term_destination = EndDestination;
-    e->destination.next_output_byte = e->buffer;
-    e->destination.free_in_buffer = e->capacity;
-    e->cinfo.dest = &e->destination;
+    UseJpegSink(e->cinfo, e->destination);
 
     SetJpegEncoding(e->cinfo, static_cast<std::uint32_t>(bitmap->Width()), static_cast<std::uint32_t>(bitmap->Height()));
     jpeg_start_compress(&e->cinfo, TRUE);
@@ -359,7 +312,7 @@ private:
 
 // Encodes the whole bitmap into `sink`: true when done, false when the sink
 // failed, JpegError for a bitmap that libjpeg refuses.
-bool EncodeInto(const TBitmap& bitmap, std::string_view comment, ByteSink sink, void* context)
+bool EncodeInto(const TBitmap& bitmap, std::string_view comment, JpegByteSink sink, void* context)
 {
     // A marker segment holds at most 65533 bytes after its length.
     if (comment.size() > 65533)
@@ -368,17 +321,17 @@ bool EncodeInto(const TBitmap& bitmap, std::string_view comment, ByteSink sink, 
     Encoder encoder{};
     InitErrors(encoder.error);
     encoder.cinfo.err = &encoder.error.pub;
-    encoder.buffer = buffer.data();
-    encoder.capacity = buffer.size();
-    encoder.sink = sink;
-    encoder.context = context;
+    encoder.destination.buffer = buffer.data();
+    encoder.destination.capacity = buffer.size();
+    encoder.destination.sink = sink;
+    encoder.destination.context = context;
     encoder.comment = comment.data();
     encoder.commentBytes = static_cast<unsigned>(comment.size());
     EncoderGuard guard(encoder);
 
     if (Compress(&encoder, &bitmap) == Outcome::Done)
         return true;
-    if (encoder.sinkFailed)
+    if (encoder.destination.failed)
         return false;
     throw JpegError(encoder.error.code);
 }

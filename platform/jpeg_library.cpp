@@ -14,6 +14,32 @@ extern "C" void ExitOnError(j_common_ptr cinfo)
     std::longjmp(error->jump, 1);
 }
 
+void HandToSink(j_compress_ptr cinfo, std::size_t size)
+{
+    auto* d = reinterpret_cast<JpegSinkDestination*>(cinfo->dest);
+    if (!d->sink(d->context, d->buffer, size)) {
+        d->failed = true;
+        ERREXIT(cinfo, JERR_FILE_WRITE);
+    }
+    d->pub.next_output_byte = d->buffer;
+    d->pub.free_in_buffer = d->capacity;
+}
+
+extern "C" void StartSink(j_compress_ptr) {}
+
+// libjpeg's convention: a full buffer is handed over whole.
+extern "C" boolean EmptySinkBuffer(j_compress_ptr cinfo)
+{
+    HandToSink(cinfo, reinterpret_cast<JpegSinkDestination*>(cinfo->dest)->capacity);
+    return TRUE;
+}
+
+extern "C" void EndSink(j_compress_ptr cinfo)
+{
+    const auto* d = reinterpret_cast<JpegSinkDestination*>(cinfo->dest);
+    HandToSink(cinfo, d->capacity - d->pub.free_in_buffer);
+}
+
 extern "C" void IgnoreMessage(j_common_ptr, int) {}
 extern "C" void PrintNothing(j_common_ptr) {}
 
@@ -27,6 +53,17 @@ void InitJpegErrors(JpegErrorManager& error)
     error.pub.output_message = PrintNothing;
     error.outcome = JpegOutcome::Done;
     error.code = 0;
+}
+
+void UseJpegSink(jpeg_compress_struct& cinfo, JpegSinkDestination& destination)
+{
+    destination.pub.init_destination = StartSink;
+    destination.pub.empty_output_buffer = EmptySinkBuffer;
+    destination.pub.term_destination = EndSink;
+    destination.pub.next_output_byte = destination.buffer;
+    destination.pub.free_in_buffer = destination.capacity;
+    destination.failed = false;
+    cinfo.dest = &destination.pub;
 }
 
 void SetJpegEncoding(jpeg_compress_struct& cinfo, std::uint32_t width, std::uint32_t height)

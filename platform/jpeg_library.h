@@ -10,6 +10,7 @@
 // outcome into an exception once libjpeg is no longer on the stack.
 #include <csetjmp>
 #include <cstdint>
+#include <cstddef>
 #include <cstdio>
 
 // jpeglib.h needs size_t and FILE declared before it.
@@ -37,6 +38,25 @@ struct JpegErrorManager {
 // Fatal errors longjmp to `jump`; warnings and trace messages are ignored,
 // and nothing is ever printed.
 void InitJpegErrors(JpegErrorManager& error);
+
+// Where encoded bytes go, a buffer at a time: a callback that must not
+// throw, false stopping the encoding.
+using JpegByteSink = bool (*)(void* context, const std::uint8_t* data, std::size_t size) noexcept;
+
+// libjpeg's destination: the caller's buffer of `capacity` bytes, handed to
+// the sink each time it is full and once more at the end. A failed sink sets
+// `failed` and stops libjpeg with JERR_FILE_WRITE.
+struct JpegSinkDestination {
+    jpeg_destination_mgr pub; // first, so that libjpeg's dest pointer is ours too
+    JpegByteSink sink;
+    void* context;
+    unsigned char* buffer;
+    std::size_t capacity;
+    bool failed;
+};
+
+// Makes `destination` the compressor's; after jpeg_create_compress.
+void UseJpegSink(jpeg_compress_struct& cinfo, JpegSinkDestination& destination);
 
 // Baseline sequential JPEG of width x height from 24-bit RGB rows: quality 90
 // with baseline-compatible quantisation tables, the floating-point DCT,

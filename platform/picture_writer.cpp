@@ -134,47 +134,16 @@ private:
     PngWriteStructs structs_;
 };
 
-// libjpeg's state and its destination: a buffer handed to the file each
-// time it is full and once more at the end.
+// libjpeg's state and its destination, which hands its buffer to the file.
 struct JpegStream {
     jpeg_compress_struct cinfo;
     JpegErrorManager error;
-    jpeg_destination_mgr destination;
-    AtomicFileWriter* file;
-    unsigned char* buffer;
-    std::size_t capacity;
-    bool writeFailed;
+    JpegSinkDestination destination;
 };
 
-JpegStream* StreamOf(j_compress_ptr cinfo)
+bool WriteToFile(void* file, const std::uint8_t* data, std::size_t size) noexcept
 {
-    // The destination manager is a member of the JpegStream that owns cinfo.
-    return reinterpret_cast<JpegStream*>(reinterpret_cast<char*>(cinfo->dest) - offsetof(JpegStream, destination));
-}
-
-void HandToFile(j_compress_ptr cinfo, std::size_t size)
-{
-    JpegStream* s = StreamOf(cinfo);
-    if (!s->file->TryWrite({s->buffer, size})) {
-        s->writeFailed = true;
-        ERREXIT(cinfo, JERR_FILE_WRITE);
-    }
-    s->destination.next_output_byte = s->buffer;
-    s->destination.free_in_buffer = s->capacity;
-}
-
-extern "C" void StartJpegDestination(j_compress_ptr) {}
-
-extern "C" boolean EmptyJpegDestination(j_compress_ptr cinfo)
-{
-    HandToFile(cinfo, StreamOf(cinfo)->capacity);
-    return TRUE;
-}
-
-extern "C" void EndJpegDestination(j_compress_ptr cinfo)
-{
-    JpegStream* s = StreamOf(cinfo);
-    HandToFile(cinfo, s->capacity - s->destination.free_in_buffer);
+    return static_cast<AtomicFileWriter*>(file)->TryWrite({data, size});
 }
 
 // Released also when the writer's constructor throws; safe on a compressor
@@ -195,12 +164,7 @@ bool BeginJpeg(JpegStream* s, std::uint32_t width, std::uint32_t height, const s
     if (setjmp(s->error.jump))
         return false;
     jpeg_create_compress(&s->cinfo);
-    s->destination.init_destination = StartJpegDestination;
-    s->destination.empty_output_buffer = EmptyJpegDestination;
-    s->destination.term_destination = EndJpegDestination;
-    s->destination.next_output_byte = s->buffer;
-    s->destination.free_in_buffer = s->capacity;
-    s->cinfo.dest = &s->destination;
+    UseJpegSink(s->cinfo, s->destination);
     SetJpegEncoding(s->cinfo, width, height);
     jpeg_start_compress(&s->cinfo, TRUE);
     if (!comment->empty())
@@ -233,9 +197,10 @@ public:
     {
         InitJpegErrors(stream_.error);
         stream_.cinfo.err = &stream_.error.pub;
-        stream_.file = &file_;
-        stream_.buffer = buffer_.data();
-        stream_.capacity = buffer_.size();
+        stream_.destination.sink = WriteToFile;
+        stream_.destination.context = &file_;
+        stream_.destination.buffer = buffer_.data();
+        stream_.destination.capacity = buffer_.size();
         Check(BeginJpeg(&stream_, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), &comment));
     }
 
@@ -257,7 +222,7 @@ private:
     {
         if (done)
             return;
-        if (stream_.writeFailed)
+        if (stream_.destination.failed)
             file_.ThrowIfFailed();
         throw JpegError(stream_.error.code);
     }
