@@ -282,35 +282,33 @@ ParsedCommandLine Build(const RawCommandLine& raw)
     return options;
 }
 
+void Apply(std::string& text, const std::optional<std::string>& given)
+{
+    if (given)
+        text = *given;
+}
+
 } // namespace
 
 void ApplyGiven(const GivenTexts& given, EscapeTimeTexts& texts)
 {
-    const auto apply = [](std::string& text, const std::optional<std::string>& value) {
-        if (value)
-            text = *value;
-    };
-    apply(texts.Zoom, given.Zoom);
-    apply(texts.Bound, given.Bound);
-    apply(texts.Re, given.Re);
-    apply(texts.Im, given.Im);
-    apply(texts.OffsetX, given.OffsetX);
-    apply(texts.OffsetY, given.OffsetY);
+    Apply(texts.Zoom, given.Zoom);
+    Apply(texts.Bound, given.Bound);
+    Apply(texts.Re, given.Re);
+    Apply(texts.Im, given.Im);
+    Apply(texts.OffsetX, given.OffsetX);
+    Apply(texts.OffsetY, given.OffsetY);
 }
 
 void ApplyGiven(const GivenTexts& given, LyapunovCountTexts& counts, LyapunovRateTexts& rates)
 {
-    const auto apply = [](std::string& text, const std::optional<std::string>& value) {
-        if (value)
-            text = *value;
-    };
-    apply(counts.Warmup, given.Warmup);
-    apply(counts.Iterations, given.Iterations);
-    apply(rates.InitialX, given.InitialX);
-    apply(rates.BaseX, given.BaseX);
-    apply(rates.BaseY, given.BaseY);
-    apply(rates.StretchX, given.StretchX);
-    apply(rates.StretchY, given.StretchY);
+    Apply(counts.Warmup, given.Warmup);
+    Apply(counts.Iterations, given.Iterations);
+    Apply(rates.InitialX, given.InitialX);
+    Apply(rates.BaseX, given.BaseX);
+    Apply(rates.BaseY, given.BaseY);
+    Apply(rates.StretchX, given.StretchX);
+    Apply(rates.StretchY, given.StretchY);
 }
 
 ParsedCommandLine ParseRenderArguments(std::span<const std::string_view> args)
