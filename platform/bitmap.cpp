@@ -24,7 +24,7 @@ void TBitmap::SetSize(std::int32_t width, std::int32_t height)
 {
     width = std::max(width, 0);
     height = std::max(height, 0);
-    std::vector<TPixel> resized(PixelCount(width, height), PixelFromRGB(clWhite));
+    PixelBuffer resized(PixelCount(width, height), PixelFromRGB(clWhite));
     const std::int32_t keepWidth = std::min(width, width_);
     const std::int32_t keepHeight = std::min(height, height_);
     for (std::int32_t y = 0; y < keepHeight; ++y)
@@ -34,7 +34,7 @@ void TBitmap::SetSize(std::int32_t width, std::int32_t height)
     height_ = height;
 }
 
-void TBitmap::Assign(std::int32_t width, std::int32_t height, std::vector<TPixel> pixels)
+void TBitmap::Assign(std::int32_t width, std::int32_t height, PixelBuffer pixels)
 {
     if (width < 0 || height < 0 || pixels.size() != PixelCount(width, height))
         throw std::invalid_argument("picture size does not match its pixels");

@@ -9,8 +9,12 @@
 #include <vector>
 
 #include "platform/color.h"
+#include "platform/huge_pages.h"
 
 class TBitmap;
+
+// A picture's pixels, rows top to bottom.
+using PixelBuffer = HugePageVector<TPixel>;
 
 struct TRect {
     std::int32_t Left = 0;
@@ -77,11 +81,11 @@ public:
     void SetSize(std::int32_t width, std::int32_t height);
 
     // Takes a whole picture: its size and its pixels (width * height words).
-    void Assign(std::int32_t width, std::int32_t height, std::vector<TPixel> pixels);
+    void Assign(std::int32_t width, std::int32_t height, PixelBuffer pixels);
 
     TPixel* ScanLine(std::int32_t y) { return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
     const TPixel* ScanLine(std::int32_t y) const { return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
-    const std::vector<TPixel>& Pixels() const { return pixels_; }
+    const PixelBuffer& Pixels() const { return pixels_; }
     std::int64_t BytesPerLine() const { return std::int64_t{width_} * 4; }
 
     bool Contains(std::int32_t x, std::int32_t y) const
@@ -94,7 +98,7 @@ public:
 private:
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
-    std::vector<TPixel> pixels_;
+    PixelBuffer pixels_;
 };
 
 inline void TCanvas::SetPixel(std::int32_t x, std::int32_t y, TColor color)

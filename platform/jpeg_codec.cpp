@@ -381,7 +381,7 @@ std::vector<std::string> DecodeJpeg(std::span<const std::uint8_t> data, TBitmap&
     std::vector<std::string> comments = CollectComments(decoder.cinfo, limits);
     const auto width = static_cast<std::int32_t>(decoder.cinfo.output_width);
     const auto height = static_cast<std::int32_t>(decoder.cinfo.output_height);
-    std::vector<TPixel> pixels;
+    PixelBuffer pixels;
     try {
         pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     } catch (const std::bad_alloc&) {

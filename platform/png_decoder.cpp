@@ -235,7 +235,7 @@ std::vector<std::string> DecodePng(std::span<const std::uint8_t> data, TBitmap& 
         Throw(outcome, r);
 
     const auto width = static_cast<std::int32_t>(r.width), height = static_cast<std::int32_t>(r.height);
-    std::vector<TPixel> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    PixelBuffer pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     std::vector<png_bytep> rows(static_cast<std::size_t>(height));
     for (std::size_t y = 0; y < rows.size(); ++y)
         rows[y] = reinterpret_cast<png_bytep>(pixels.data() + y * static_cast<std::size_t>(width));

@@ -17,7 +17,7 @@
 namespace {
 
 struct Picture {
-    std::vector<TPixel> pixels;
+    PixelBuffer pixels;
     std::string error;
 };
 

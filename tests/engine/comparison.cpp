@@ -122,7 +122,7 @@ testing::AssertionResult Agree(const oracle::Params& p, const oracle::Result& wa
 oracle::Result RunEngine(const oracle::Params& p, const DrawControl& control)
 {
     TBitmap bitmap;
-    std::vector<TPixel> start = p.initialPixels;
+    PixelBuffer start(p.initialPixels.begin(), p.initialPixels.end());
     if (start.empty())
         start.assign(static_cast<std::size_t>(p.bitmapWidth) * static_cast<std::size_t>(p.bitmapHeight), 0x00FFFFFFu);
     bitmap.Assign(p.bitmapWidth, p.bitmapHeight, start);
@@ -170,7 +170,7 @@ oracle::Result RunEngine(const oracle::Params& p, const DrawControl& control)
     out.trapArmed = fp::InvalidTrapArmed();
     fp::ArmInvalidTrap(); // as after start-up, for whatever runs next
 
-    out.pixels = bitmap.Pixels();
+    out.pixels.assign(bitmap.Pixels().begin(), bitmap.Pixels().end());
     out.penColor = bitmap.Canvas.Pen.Color;
     oracle::Fields& f = out.fields;
     f.FormulaIndex = engine.FormulaIndex;

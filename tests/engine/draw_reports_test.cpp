@@ -70,17 +70,17 @@ const Case Cases[] = {
 // A drawing on a bitmap that holds a picture, so that what a drawing leaves
 // as it was can be told from what it drew.
 struct Outcome {
-    std::vector<TPixel> pixels;
+    PixelBuffer pixels;
     TFractal fields;
     TColor pen = 0;
     bool armed = false;
     std::string error;
-    std::map<std::int32_t, std::vector<TPixel>> told; // rows as they were when told done
+    std::map<std::int32_t, PixelBuffer> told; // rows as they were when told done
 };
 
-std::vector<TPixel> Picture(std::int32_t width, std::int32_t height)
+PixelBuffer Picture(std::int32_t width, std::int32_t height)
 {
-    std::vector<TPixel> pixels;
+    PixelBuffer pixels;
     for (std::int32_t y = 0; y < height; ++y)
         for (std::int32_t x = 0; x < width; ++x)
             pixels.push_back(static_cast<TPixel>(0x00102030 + x * 7 + y * 1000));
@@ -107,7 +107,7 @@ Outcome Draw(const Case& c, const Path& path, StopWhen stopWhen, std::atomic<boo
     control.Stop = &stop;
     control.RowDone = [&](std::int32_t row) {
         EXPECT_EQ(out.told.count(row), 0u) << "row " << row << " told twice";
-        std::vector<TPixel>& copy = out.told[row];
+        PixelBuffer& copy = out.told[row];
         if (row >= 0 && row < c.height)
             copy.assign(e.bitmap->ScanLine(row), e.bitmap->ScanLine(row) + c.width);
         if (stopWhen(out.told.size()))
@@ -138,7 +138,7 @@ Outcome ReferenceStoppedAfter(const Case& c, std::size_t rows)
     return Draw(c, {true, 1}, [rows](std::size_t told) { return told >= rows; });
 }
 
-std::vector<TPixel> Row(const Outcome& o, std::int32_t width, std::int32_t y)
+PixelBuffer Row(const Outcome& o, std::int32_t width, std::int32_t y)
 {
     const auto begin = o.pixels.begin() + static_cast<std::ptrdiff_t>(y) * width;
     return {begin, begin + width};
@@ -275,7 +275,7 @@ TEST(DrawReports, AStopEndsALyapunovDrawingOfTheLongestOrbits)
         SCOPED_TRACE(path.reference ? "reference" : "fast");
         BoundEngine e(16, 8);
         e.bitmap->Assign(16, 8, Picture(16, 8));
-        const std::vector<TPixel> before = e.bitmap->Pixels();
+        const PixelBuffer before = e.bitmap->Pixels();
         TFractal& f = e.fractal;
         const TFractal settings = Lyapunov(3.45, 1.02, INT32_MAX, INT32_MAX);
         f.WarmupIterations = settings.WarmupIterations;

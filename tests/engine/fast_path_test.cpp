@@ -153,7 +153,7 @@ TEST(FastPath, PointsAfterAnErrorLeaveALoadedPictureAsItWas)
     // An even 64 x 48 area on a larger bitmap holding a picture: the grid's
     // extra column and row land on the picture, and a drawing cut short by an
     // overflow must leave every pixel after the failing point as it was.
-    std::vector<TPixel> outcome[2];
+    PixelBuffer outcome[2];
     for (bool reference : {true, false}) {
         BoundEngine e(70, 52, 64, 48);
         for (std::int32_t y = 0; y < 52; ++y)

@@ -47,7 +47,7 @@ TEST(Bitmap, NewBitmapIsWhite)
         EXPECT_EQ(bitmap.Width(), c.expectedWidth);
         EXPECT_EQ(bitmap.Height(), c.expectedHeight);
         EXPECT_EQ(bitmap.BytesPerLine(), std::int64_t{c.expectedWidth} * 4);
-        EXPECT_EQ(bitmap.Pixels(), std::vector<TPixel>(static_cast<std::size_t>(c.expectedWidth * c.expectedHeight), White));
+        EXPECT_EQ(bitmap.Pixels(), PixelBuffer(static_cast<std::size_t>(c.expectedWidth * c.expectedHeight), White));
     }
     const TBitmap empty;
     EXPECT_EQ(empty.Width(), 0);
@@ -96,7 +96,7 @@ TEST(Bitmap, CanvasDrawsIntoTheResizedAndTheAssignedPicture)
     bitmap.Canvas.SetPixel(4, 2, 255);
     EXPECT_EQ(At(bitmap, 4, 2), 0x00FF0000u);
 
-    bitmap.Assign(3, 4, std::vector<TPixel>(12, Grey));
+    bitmap.Assign(3, 4, PixelBuffer(12, Grey));
     EXPECT_EQ(&bitmap.Canvas, canvas);
     bitmap.Canvas.SetPixel(2, 3, 0x00FF0000);
     EXPECT_EQ(At(bitmap, 2, 3), 0x000000FFu);
@@ -104,7 +104,7 @@ TEST(Bitmap, CanvasDrawsIntoTheResizedAndTheAssignedPicture)
     EXPECT_EQ(bitmap.Canvas.GetPixel(3, 0), -1);
     bitmap.Canvas.Brush.Color = clBlack;
     bitmap.Canvas.FillRect({0, 0, 100, 100});
-    EXPECT_EQ(bitmap.Pixels(), std::vector<TPixel>(12, 0));
+    EXPECT_EQ(bitmap.Pixels(), PixelBuffer(12, 0));
 }
 
 TEST(Bitmap, AssignTakesSizeAndPixels)
@@ -122,8 +122,8 @@ TEST(Bitmap, AssignTakesSizeAndPixels)
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " with " << c.count << " pixels");
         TBitmap bitmap(4, 4);
         Mark(bitmap);
-        const std::vector<TPixel> before = bitmap.Pixels();
-        std::vector<TPixel> picture(c.count);
+        const PixelBuffer before = bitmap.Pixels();
+        PixelBuffer picture(c.count);
         for (std::size_t i = 0; i < c.count; ++i)
             picture[i] = static_cast<TPixel>(i * 0x010203);
         if (c.accepted) {
@@ -152,7 +152,7 @@ TEST(Bitmap, SizeAboveMaxPixelsThrows)
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         TBitmap bitmap(3, 2);
         Mark(bitmap);
-        const std::vector<TPixel> before = bitmap.Pixels();
+        const PixelBuffer before = bitmap.Pixels();
         EXPECT_THROW(bitmap.SetSize(c.width, c.height), std::length_error);
         EXPECT_EQ(bitmap.Width(), 3);
         EXPECT_EQ(bitmap.Height(), 2);
@@ -208,7 +208,7 @@ TEST(Canvas, DefaultBrushIsWhiteAndThePenNeverFills)
     Paint(bitmap, 0);
     bitmap.Canvas.Pen.Color = clRed;
     bitmap.Canvas.FillRect({0, 0, 3, 3});
-    EXPECT_EQ(bitmap.Pixels(), std::vector<TPixel>(9, White));
+    EXPECT_EQ(bitmap.Pixels(), PixelBuffer(9, White));
 }
 
 TEST(Canvas, PenColorIsStoredExactlyAndSetPixelAppliesTheColourRule)
@@ -236,7 +236,7 @@ TEST(Canvas, SetPixelOutsideTheBitmapChangesNothing)
     };
     TBitmap bitmap(6, 4);
     Mark(bitmap);
-    const std::vector<TPixel> before = bitmap.Pixels();
+    const PixelBuffer before = bitmap.Pixels();
     for (const Position& p : outside) {
         SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
         bitmap.Canvas.SetPixel(p.x, p.y, 255);

@@ -138,7 +138,7 @@ Bytes Encode(const Picture& picture)
 }
 
 // libjpeg's own RGB decoding with the floating-point inverse DCT.
-std::vector<TPixel> ReferenceDecode(const Bytes& file)
+PixelBuffer ReferenceDecode(const Bytes& file)
 {
     jpeg_decompress_struct cinfo{};
     jpeg_error_mgr errors{};
@@ -149,7 +149,7 @@ std::vector<TPixel> ReferenceDecode(const Bytes& file)
     cinfo.out_color_space = JCS_RGB;
     cinfo.dct_method = JDCT_FLOAT;
     jpeg_start_decompress(&cinfo);
-    std::vector<TPixel> pixels;
+    PixelBuffer pixels;
     std::vector<JSAMPLE> row(std::size_t{cinfo.output_width} * 3);
     while (cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW rows[] = {row.data()};
@@ -561,7 +561,7 @@ TEST(JpegCodec, LoadsGreyProgressiveAndCmykPictures)
     // Inks: none, cyan, magenta + yellow, half black, all.
     const std::vector<std::vector<std::uint8_t>> inks = {
         {0, 0, 0, 0}, {255, 0, 0, 0}, {0, 255, 255, 0}, {0, 0, 0, 128}, {255, 255, 255, 255}};
-    const std::vector<TPixel> inkColours = {0xFFFFFF, 0x00FFFF, 0xFF0000, 0x7F7F7F, 0x000000};
+    const PixelBuffer inkColours = {0xFFFFFF, 0x00FFFF, 0xFF0000, 0x7F7F7F, 0x000000};
     auto cmyk = [&](bool adobe, bool inverted, J_COLOR_SPACE stored) {
         std::vector<std::vector<std::uint8_t>> samples = inks;
         for (auto& colour : samples)
@@ -587,7 +587,7 @@ TEST(JpegCodec, LoadsGreyProgressiveAndCmykPictures)
     struct Case {
         const char* what;
         Bytes file;
-        std::vector<TPixel> colours; // of the 8 x 8 blocks, left to right
+        PixelBuffer colours; // of the 8 x 8 blocks, left to right
     };
     const Case cases[] = {
         {"greyscale", grey(), {0x000000, 0x5A5A5A, 0xC8C8C8, 0xFFFFFF}},

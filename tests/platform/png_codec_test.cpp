@@ -16,7 +16,7 @@ void PaintColours(TBitmap& bitmap, std::uint32_t count, TPixel topByte = 0)
 {
     constexpr std::int32_t width = 61;
     constexpr std::int32_t height = 53;
-    std::vector<TPixel> pixels(width * height);
+    PixelBuffer pixels(width * height);
     for (std::uint32_t i = 0; i < pixels.size(); ++i) {
         const std::uint32_t k = (i / 3) % count;
         // An odd multiplier is one-to-one on 24 bits: distinct colours.
@@ -99,7 +99,7 @@ TEST(SavePngFile, PackedRowsOfEveryWidth)
     for (std::int32_t width = 1; width <= 17; ++width)
         for (const std::int32_t height : {1, 3}) {
             const std::string what = std::to_string(width) + " x " + std::to_string(height);
-            std::vector<TPixel> pixels(static_cast<std::size_t>(width * height));
+            PixelBuffer pixels(static_cast<std::size_t>(width * height));
             for (std::size_t i = 0; i < pixels.size(); ++i)
                 pixels[i] = (i * 5 / 7) % 2 == 0 ? 0x00FFFFFFu : 0x00102030u;
             TBitmap bitmap;

@@ -26,7 +26,7 @@ protected:
     // The picture of `view` drawn on a fresh engine as the main window's,
     // by the reference drawing stopped after `rows` rows of its scan (all of
     // them by default); the fields it leaves in `fields`.
-    std::vector<TPixel> Reference(const View& view, std::int64_t rows = INT64_MAX, TFractal* fields = nullptr)
+    PixelBuffer Reference(const View& view, std::int64_t rows = INT64_MAX, TFractal* fields = nullptr)
     {
         TBitmap bitmap;
         TFractal f;
@@ -52,7 +52,7 @@ protected:
     }
 
     // The surface shows row y as the picture has it.
-    bool Shows(const std::vector<TPixel>& picture, int y)
+    bool Shows(const PixelBuffer& picture, int y)
     {
         for (int x = 0; x < AreaWidth; ++x)
             if (SurfacePixel(x, y) != picture[static_cast<std::size_t>(y) * 809 + static_cast<std::size_t>(x)])
@@ -86,7 +86,7 @@ TEST_F(BackgroundTest, WhileADrawingRunsTheCommandsThatTouchTheEngineAreGreyed)
     // The rows finished so far come on the screen while the drawing runs:
     // the scan's first three rows, from the bottom.
     ASSERT_TRUE(Main().LastView);
-    const std::vector<TPixel> picture = Reference(*Main().LastView);
+    const PixelBuffer picture = Reference(*Main().LastView);
     QElapsedTimer bound;
     bound.start();
     while (!(Shows(picture, 36) && Shows(picture, 35) && Shows(picture, 34))) {
@@ -125,7 +125,7 @@ TEST_F(BackgroundTest, EscapeLeavesTheRowsOfAReferenceDrawingStoppedAtTheSameRow
         EXPECT_TRUE(errors.empty());
         EXPECT_EQ(Said(), "Dessin interrompu");
         TFractal fields;
-        const std::vector<TPixel> reference = Reference(*Main().LastView, 3, &fields);
+        const PixelBuffer reference = Reference(*Main().LastView, 3, &fields);
         EXPECT_EQ(Main().Bitmap->Pixels(), reference);
         EXPECT_NE(Main().Bitmap->Pixels(), Reference(*Main().LastView));
         // The fields of this kind of drawing are those the reference leaves.

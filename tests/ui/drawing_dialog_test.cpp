@@ -22,7 +22,7 @@ using DrawingTest = FormsTest;
 
 // The image the engine draws for the given texts, on an image of the main
 // window's size with the test's small area.
-std::vector<TPixel> Expected(void (*draw)(TFractal&), TColor base = 255)
+PixelBuffer Expected(void (*draw)(TFractal&), TColor base = 255)
 {
     TBitmap bitmap;
     bitmap.SetSize(809, 638);

@@ -41,7 +41,7 @@ protected:
 };
 
 // The picture a fresh engine draws of `view` at width x height.
-std::vector<TPixel> Drawn(const View& view, std::int32_t width, std::int32_t height)
+PixelBuffer Drawn(const View& view, std::int32_t width, std::int32_t height)
 {
     TBitmap bitmap;
     TFractal fractal;
@@ -59,7 +59,7 @@ TEST_F(ExportTest, WritesTheViewAtTheSizeAskedAndLeavesTheWindowAlone)
         SCOPED_TRACE(command);
         Run(command, {Press("OK")});
         const View view = *Main().LastView;
-        const std::vector<TPixel> window = Main().Bitmap->Pixels();
+        const PixelBuffer window = Main().Bitmap->Pixels();
         const EngineFields fields(Engine());
         request = Asked{2 * AreaWidth, 2 * AreaHeight + 5, "grand.png"};
         Run("Export");

@@ -23,7 +23,7 @@ TEST_F(MainWindowTest, ClearThenRefreshBringsTheImageBack)
     EXPECT_EQ(SurfacePixel(808, 638), 0u);
 
     Run("DoMandelbrot", {Press("OK")});
-    const std::vector<TPixel> drawing = Main().Bitmap->Pixels();
+    const PixelBuffer drawing = Main().Bitmap->Pixels();
     Run("Clear");
     for (const QPoint p : {QPoint(0, 0), QPoint(20, 20), QPoint(808, 637)})
         EXPECT_EQ(SurfacePixel(p.x(), p.y()), 0u);

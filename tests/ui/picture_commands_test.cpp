@@ -46,7 +46,7 @@ bool Near(TPixel a, TPixel b)
 TEST_F(PictureCommandsTest, SaveThenLoadKeepsSizeAndPicture)
 {
     Run("DoMandelbrot", {Press("OK")});
-    const std::vector<TPixel> drawn = Main().Bitmap->Pixels();
+    const PixelBuffer drawn = Main().Bitmap->Pixels();
     saveChoice = PathOf("drawing"); // typed without extension: .jpg is added
     Run("Save");
     ASSERT_TRUE(errors.empty()) << errors.front().Text.toStdString();
@@ -90,7 +90,7 @@ TEST_F(PictureCommandsTest, ALoadedPictureKeepsItsSizeAndTheEngineItsArea)
 TEST_F(PictureCommandsTest, ErrorsLeaveTheBitmapAndSkipTheRedraw)
 {
     Run("DoJulia", {Press("OK")});
-    const std::vector<TPixel> drawn = Main().Bitmap->Pixels();
+    const PixelBuffer drawn = Main().Bitmap->Pixels();
     QFile notJpeg(PathOf("text.jpg"));
     ASSERT_TRUE(notJpeg.open(QIODevice::WriteOnly));
     notJpeg.write("not a picture at all");
@@ -159,7 +159,7 @@ TEST_F(PictureCommandsTest, APictureBringsBackItsView)
     Key(Qt::Key_Left);
     WaitForDrawing();
     const View saved = *Main().LastView;
-    const std::vector<TPixel> drawn = Main().Bitmap->Pixels();
+    const PixelBuffer drawn = Main().Bitmap->Pixels();
     saveChoice = PathOf("vue.png");
     Run("Save");
     ASSERT_TRUE(errors.empty()) << errors.front().Text.toStdString();

@@ -44,7 +44,7 @@ protected:
 
     // The picture the renderer draws for a view, at the tests' area on an
     // image of the main window's size.
-    static std::vector<TPixel> Picture(const View& view)
+    static PixelBuffer Picture(const View& view)
     {
         TBitmap bitmap;
         TFractal f;
@@ -58,10 +58,10 @@ protected:
 
     // The pixels that a drawing of the kind covers: the scan of Julia and
     // Mandelbrot reaches one column and one row beyond an even-sized area.
-    static std::vector<TPixel> Covered(const std::vector<TPixel>& pixels, FractalKind kind)
+    static PixelBuffer Covered(const PixelBuffer& pixels, FractalKind kind)
     {
         const int extra = IsEscapeTime(kind) ? 1 : 0;
-        std::vector<TPixel> covered;
+        PixelBuffer covered;
         for (int y = 0; y < AreaHeight + extra; ++y)
             for (int x = 0; x < AreaWidth + extra; ++x)
                 covered.push_back(pixels[static_cast<std::size_t>(y) * DesignedWidth + static_cast<std::size_t>(x)]);
@@ -178,13 +178,13 @@ TEST_F(SteeringTest, KeysZoomMoveRedrawAndGoBackAndForth)
 {
     DrawMandelbrot();
     const View v0 = Drawn();
-    const std::vector<TPixel> p0 = Main().Bitmap->Pixels();
+    const PixelBuffer p0 = Main().Bitmap->Pixels();
 
     Key(Qt::Key_Plus);
     WaitForDrawing();
     const View v1 = Drawn();
     EXPECT_TRUE(SameFrame(v1, *FrameZoomedAbout(GridOf(v0, AreaWidth, AreaHeight), 24, 18, StepZoomFactor)));
-    const std::vector<TPixel> p1 = Main().Bitmap->Pixels();
+    const PixelBuffer p1 = Main().Bitmap->Pixels();
     ExpectShowsItsView();
 
     Key(Qt::Key_Right);
@@ -241,7 +241,7 @@ TEST_F(SteeringTest, TheDialogOffersTheViewDrawnUntilItDrawsFromItsOwnTexts)
     Drag(Qt::LeftButton, {2, 3}, {40, 30});
     WaitForDrawing();
     const View steered = Drawn();
-    const std::vector<TPixel> picture = Main().Bitmap->Pixels();
+    const PixelBuffer picture = Main().Bitmap->Pixels();
     const EscapeTimeTexts texts = TextsOf(steered.EscapeTime);
 
     // OK draws the same view, the same picture.
