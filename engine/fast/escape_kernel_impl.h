@@ -16,6 +16,7 @@
 namespace {
 
 #include "engine/fast/escape_kernel_isa.h"
+#include "engine/fast/vector_upper_state.h"
 
 // Independent vectors iterated side by side, so that each one's chain of
 // dependent operations overlaps the others'.
@@ -359,6 +360,7 @@ void Run(const EscapeRowJob& job)
 
 void ESCAPE_KERNEL_NAME(const EscapeRowJob& job)
 {
+    const ClearUpperStateOnReturn clear;
     switch (job.QuantityKind) {
     case 0:
         return Run<0>(job);

@@ -13,6 +13,8 @@
 
 namespace {
 
+#include "engine/fast/vector_upper_state.h"
+
 constexpr int Lanes = 8;
 constexpr int Vectors = OrbitLanes / Lanes;
 static_assert(OrbitLanes % Lanes == 0);
@@ -191,6 +193,7 @@ struct Orbit {
 
 bool ORBIT_SLOPES_NAME(const OrbitJob& job, const double* columnRates, int count, OrbitSlopes* out)
 {
+    const ClearUpperStateOnReturn clear;
     const auto stopped = [&job] { return job.Stop != nullptr && job.Stop->load(std::memory_order_relaxed); };
     Orbit o;
     o.ry = Broadcast(job.RowRate);
