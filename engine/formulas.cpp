@@ -47,46 +47,75 @@ std::int32_t Colour(FormulaRow row, std::int32_t n, Extended x2, Extended y2, do
     return 0; // not reached: every row is listed
 }
 
-// trunc(mod(s, d)) for an integer divisor d != 0 and |s| < 2^62, without
-// the remainder instruction. With t = trunc(s) and f = s - t (|f| < 1, the
-// sign of s), mod(s, d) = (t % d) + f, and both parts have the sign of s, so
-// the truncation is t % d.
-std::optional<std::int64_t> TruncatedRemainder(double s, std::int64_t d)
+// t % d for |t| < 2^52 and an integer d != 0, by a double quotient instead
+// of the slow division instruction. Let x = t / d and k = trunc(x). When x
+// is an integer the quotient is exact. Otherwise |t - k d| >= 1, so x lies
+// at least 1/|d| inside (|k|, |k| + 1) in magnitude, while the rounded
+// quotient is within 2^-53 |x| < 2^-1 / |d| of x; as |k| and |k| + 1 are
+// doubles and rounding is monotonic, it truncates to k. k d is then exact.
+inline std::int64_t Remainder(std::int64_t t, std::int64_t d)
 {
-    if (d == 0 || !(std::fabs(s) < 0x1p62))
-        return std::nullopt;
-    return static_cast<std::int64_t>(s) % d;
+    return t - static_cast<std::int64_t>(static_cast<double>(t) / static_cast<double>(d)) * d;
 }
 
-} // namespace
+// The truncation of s = re + im as the reference forms it (the sum in
+// extended precision narrowed to double), when the double sum is exact (the
+// extended one then is too: it is the same number) and below 2^52.
+inline std::optional<std::int64_t> TruncatedSum(float re, float im)
+{
+    const double a = re, b = im, s = a + b;
+    const double bPart = s - a, aPart = s - bPart; // the two-sum: (a - aPart) + (b - bPart) is the error
+    if ((a - aPart) + (b - bPart) != 0 || !(std::fabs(s) < 0x1p52))
+        return std::nullopt;
+    return static_cast<std::int64_t>(s);
+}
 
-std::optional<std::int32_t> QuickColour(FormulaRow row, std::int32_t n, float re2, float im2, double s, std::int32_t b)
+// trunc(mod(s, d)) with s = re + im: mod(s, d) = (t % d) + f with
+// t = trunc(s) and |f| < 1 of the sign of s, which is also the sign of
+// t % d, so its truncation is t % d.
+inline std::optional<std::int64_t> TruncatedRemainder(float re, float im, std::int64_t d)
+{
+    const std::optional<std::int64_t> t = TruncatedSum(re, im);
+    if (!t || d == 0)
+        return std::nullopt;
+    return Remainder(*t, d);
+}
+
+// mod(q, n n) + B, truncated, with q = re2 + im2: the remainder (t % m) +
+// (q - t) is exact in double, as every remainder of doubles is; the sum with
+// B is then formed in extended precision as the reference forms it.
+std::optional<std::int32_t> ThirdRemainder(std::int32_t n, float re, float im, std::int32_t b)
+{
+    const auto re2 = static_cast<float>(static_cast<double>(re) * re);
+    const auto im2 = static_cast<float>(static_cast<double>(im) * im);
+    const double q = static_cast<double>(static_cast<Extended>(re2) + im2);
+    const std::int32_t m = Mul32(n, n);
+    if (!(q < 0x1p62) || m == 0)
+        return std::nullopt;
+    const auto t = static_cast<std::int64_t>(q);
+    const double remainder = static_cast<double>(t % m) + (q - static_cast<double>(t));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<Extended>(remainder) + b))));
+}
+
+template <FormulaRow Row>
+inline std::optional<std::int32_t> QuickColour(std::int32_t n, float re, float im, std::int32_t b)
 {
     std::optional<std::int64_t> r;
-    switch (row) {
+    switch (Row) {
     case FormulaRow::FirstRemainder:
     case FormulaRow::Fallback:
-        r = TruncatedRemainder(s, n);
+        r = TruncatedRemainder(re, im, n);
         return r ? std::optional<std::int32_t>(Add32(*r, b)) : std::nullopt;
     case FormulaRow::SecondRemainder:
     case FormulaRow::SecondOdd:
-        r = TruncatedRemainder(s, Add32(n, b));
+        r = TruncatedRemainder(re, im, Add32(n, b));
         return r ? std::optional<std::int32_t>(Add32(*r, b)) : std::nullopt;
-    case FormulaRow::FirstOdd:
-        r = TruncatedRemainder(s, Add32(n, b));
-        return r ? std::optional<std::int32_t>(static_cast<std::int32_t>(static_cast<std::uint32_t>(*r))) : std::nullopt;
-    case FormulaRow::ThirdRemainder: {
-        // mod(q, n n) + B, truncated: the remainder (t % m) + (q - t) is exact
-        // in double, as every remainder of doubles is; the sum with B is then
-        // formed in extended precision as the reference forms it.
-        const double q = static_cast<double>(static_cast<Extended>(re2) + im2);
-        if (!(q < 0x1p62))
-            return std::nullopt;
-        const auto t = static_cast<std::int64_t>(q);
-        const double remainder = static_cast<double>(t % Mul32(n, n)) + (q - static_cast<double>(t));
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(
-            static_cast<std::int64_t>(static_cast<Extended>(remainder) + b))));
-    }
+    case FormulaRow::FirstOdd: // |r| < |n + B| <= 2^31
+        r = TruncatedRemainder(re, im, Add32(n, b));
+        return r ? std::optional<std::int32_t>(static_cast<std::int32_t>(*r)) : std::nullopt;
+    case FormulaRow::ThirdRemainder:
+        return ThirdRemainder(n, re, im, b);
     case FormulaRow::Flat:
         return std::nullopt;
     case FormulaRow::SquareRoot:
@@ -97,6 +126,48 @@ std::optional<std::int32_t> QuickColour(FormulaRow row, std::int32_t n, float re
         return Add32(Mul32(Mul32(n, n), n), b);
     }
     return std::nullopt; // not reached: every row is listed
+}
+
+// One loop per row, with the row's arithmetic inlined in it.
+template <FormulaRow Row>
+void QuickColoursOf(std::int32_t b, const EscapedRow& points, std::int32_t* colours, std::uint8_t* unsettled)
+{
+    for (std::int32_t i = 0; i < points.Count; ++i) {
+        if (points.Iterations[i] <= 0)
+            continue;
+        const std::optional<std::int32_t> v = QuickColour<Row>(points.Iterations[i], points.Re[i], points.Im[i], b);
+        colours[i] = v.value_or(0);
+        unsettled[i] = !v;
+    }
+}
+
+} // namespace
+
+void QuickColours(FormulaRow row, std::int32_t b, const EscapedRow& points, std::int32_t* colours,
+                  std::uint8_t* unsettled)
+{
+    switch (row) {
+    case FormulaRow::FirstRemainder:
+        return QuickColoursOf<FormulaRow::FirstRemainder>(b, points, colours, unsettled);
+    case FormulaRow::SecondRemainder:
+        return QuickColoursOf<FormulaRow::SecondRemainder>(b, points, colours, unsettled);
+    case FormulaRow::ThirdRemainder:
+        return QuickColoursOf<FormulaRow::ThirdRemainder>(b, points, colours, unsettled);
+    case FormulaRow::Flat:
+        return QuickColoursOf<FormulaRow::Flat>(b, points, colours, unsettled);
+    case FormulaRow::SquareRoot:
+        return QuickColoursOf<FormulaRow::SquareRoot>(b, points, colours, unsettled);
+    case FormulaRow::Square:
+        return QuickColoursOf<FormulaRow::Square>(b, points, colours, unsettled);
+    case FormulaRow::Cubic:
+        return QuickColoursOf<FormulaRow::Cubic>(b, points, colours, unsettled);
+    case FormulaRow::FirstOdd:
+        return QuickColoursOf<FormulaRow::FirstOdd>(b, points, colours, unsettled);
+    case FormulaRow::SecondOdd:
+        return QuickColoursOf<FormulaRow::SecondOdd>(b, points, colours, unsettled);
+    case FormulaRow::Fallback:
+        return QuickColoursOf<FormulaRow::Fallback>(b, points, colours, unsettled);
+    }
 }
 
 FormulaStep ComputeFormula(const Formula& formula, std::int32_t n, float re2, float im2, double s, std::int32_t b)

@@ -100,9 +100,21 @@ struct FormulaStep {
 // the truncations inside v disarm the invalid-operation trap.
 FormulaStep ComputeFormula(const Formula& formula, std::int32_t n, float re2, float im2, double s, std::int32_t b);
 
-// The colour value of the fast path: v computed in double and 64-bit
-// integers where that gives exactly the reference's value, and nothing where
-// the reference arithmetic must decide (a zero divisor, huge sums, square
-// roots). A new row may return nothing until it has a proven quick form.
-std::optional<std::int32_t> QuickColour(FormulaRow row, std::int32_t n, float re2, float im2, double s,
-                                        std::int32_t b);
+// The escaped points of one row of the fast path: for each point, the
+// iteration of escape n (0 or less: not escaped, left alone) and the last
+// iterate (re, im).
+struct EscapedRow {
+    const std::int32_t* Iterations;
+    const float* Re;
+    const float* Im;
+    std::int32_t Count;
+};
+
+// The colour values of the fast path, a row at a time: v computed in double
+// and 64-bit integers where that gives exactly the reference's value. For
+// each escaped point i, Colours[i] is set and Unsettled[i] is 0, or
+// Unsettled[i] is 1 where the reference arithmetic must decide (a zero
+// divisor, huge or inexact sums, square roots). A new row may leave every
+// point unsettled until it has a proven quick form.
+void QuickColours(FormulaRow row, std::int32_t b, const EscapedRow& points, std::int32_t* colours,
+                  std::uint8_t* unsettled);

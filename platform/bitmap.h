@@ -52,6 +52,9 @@ public:
     // change nothing.
     void SetPixel(std::int32_t x, std::int32_t y, TColor color);
 
+    // SetPixel(x, y, colours[x]) for x from 0 to count - 1.
+    void SetPixelRow(std::int32_t y, const TColor* colours, std::int32_t count);
+
     // The colour value of a pixel, or -1 outside the bitmap.
     TColor GetPixel(std::int32_t x, std::int32_t y) const;
 
@@ -106,6 +109,16 @@ inline void TCanvas::SetPixel(std::int32_t x, std::int32_t y, TColor color)
     const std::int64_t row = std::int64_t{y} - FirstRow;
     if (x >= 0 && x < Owner.Width() && row >= 0 && row < Owner.Height())
         Owner.ScanLine(static_cast<std::int32_t>(row))[x] = PixelFromColor(color);
+}
+
+inline void TCanvas::SetPixelRow(std::int32_t y, const TColor* colours, std::int32_t count)
+{
+    const std::int64_t row = std::int64_t{y} - FirstRow;
+    if (row < 0 || row >= Owner.Height())
+        return;
+    TPixel* pixels = Owner.ScanLine(static_cast<std::int32_t>(row));
+    for (std::int32_t x = 0; x < count && x < Owner.Width(); ++x)
+        pixels[x] = PixelFromColor(colours[x]);
 }
 
 // Row `y` of the bitmap as R, G, B bytes (3 * Width()), the layout that PNG,

@@ -101,6 +101,25 @@ public:
     }
 
 private:
+    // What a thread keeps of the row it computes: the kernel's results and
+    // the colour values.
+    struct RowBuffers {
+        std::vector<std::int32_t> Iterations;
+        std::vector<float> Re, Im;
+        std::vector<TColor> Colours;
+        std::vector<std::uint8_t> Unsettled;
+
+        void Resize(std::int32_t columns)
+        {
+            const auto n = static_cast<std::size_t>(columns);
+            Iterations.resize(n);
+            Re.resize(n);
+            Im.resize(n);
+            Colours.resize(n);
+            Unsettled.resize(n);
+        }
+    };
+
     // Each row is plotted as soon as it is computed, each thread on its own
     // rows; a row that should not have been drawn (after an error or a stop)
     // is put back afterwards. Row r is scan row scan_.Begin + r; points are
@@ -108,32 +127,42 @@ private:
     void Row(RowPool& pool, std::int32_t r)
     {
         const std::int32_t k = scan_.Begin + r;
-        thread_local std::vector<std::int32_t> iterations;
-        thread_local std::vector<float> re, im;
-        iterations.resize(static_cast<std::size_t>(columns_));
-        re.resize(iterations.size());
-        im.resize(iterations.size());
+        thread_local RowBuffers row;
+        row.Resize(columns_);
         const float rowValue = Quotient(grid_.Y(grid_.PixelRow(k)), f_.Zoom);
-        const EscapeRowJob job{columnValues_.data(), rowValue,         julia_,
-                               f_.CRe,               f_.CIm,           columns_,
+        const EscapeRowJob job{columnValues_.data(), rowValue, julia_, f_.CRe, f_.CIm, columns_,
                                QuantityKind(formula_.Quantity), limits_, TFractal::MaxIterations,
-                               iterations.data(),    re.data(),        im.data()};
+                               row.Iterations.data(), row.Re.data(), row.Im.data()};
         ChooseEscapeRowKernel()(job);
 
         const std::int32_t py = grid_.PixelRow(k);
-        for (std::int32_t c = 0; c < columns_; ++c) {
-            const std::size_t i = static_cast<std::size_t>(c);
-            TColor colour = clBlack;
-            if (iterations[i] > 0)
-                colour = EscapedColour(iterations[i], re[i], im[i]);
-            else if (iterations[i] < 0 && !ReferenceColour(k, c, colour)) {
-                RecordFailure(std::int64_t{r} * columns_ + c);
-                pool.LowerSkipFrom(r + 1);
-                return;
-            }
-            f_.Canvas->SetPixel(c, py, colour);
+        const std::int32_t coloured = Colour(k, row);
+        f_.Canvas->SetPixelRow(py, row.Colours.data(), coloured);
+        if (coloured < columns_) {
+            RecordFailure(std::int64_t{r} * columns_ + coloured);
+            pool.LowerSkipFrom(r + 1);
+            return;
         }
         Finished(r);
+    }
+
+    // The colour values of scan row k's points, up to the first one that
+    // raises an error by the reference arithmetic: returns how many.
+    std::int32_t Colour(std::int32_t k, RowBuffers& row) const
+    {
+        QuickColours(formula_.Row, f_.BaseColor, {row.Iterations.data(), row.Re.data(), row.Im.data(), columns_},
+                     row.Colours.data(), row.Unsettled.data());
+        for (std::int32_t c = 0; c < columns_; ++c) {
+            const std::size_t i = static_cast<std::size_t>(c);
+            const std::int32_t n = row.Iterations[i];
+            if (n == 0)
+                row.Colours[i] = clBlack;
+            else if (n > 0 && row.Unsettled[i] != 0)
+                row.Colours[i] = EscapedColour(n, row.Re[i], row.Im[i]);
+            else if (n < 0 && !ReferenceColour(k, c, row.Colours[i]))
+                return c;
+        }
+        return columns_;
     }
 
     // Tells the rows finished from the first one of the scan, in scan order:
@@ -199,8 +228,6 @@ private:
         const float re2 = static_cast<float>(static_cast<double>(re) * re);
         const float im2 = static_cast<float>(static_cast<double>(im) * im);
         const double s = static_cast<double>(static_cast<Extended>(re) + im);
-        if (const auto v = QuickColour(formula_.Row, n, re2, im2, s, f_.BaseColor))
-            return *v;
         return ComputeFormula(formula_, n, re2, im2, s, f_.BaseColor).v;
     }
 
