@@ -1,7 +1,7 @@
 #pragma once
 // The vector kernel of the fast escape-time drawings: it iterates the points
 // of one row of the scan, several vectors of them side by side, in double
-// precision, and finds points caught in a cycle. A lane whose point stops
+// precision, and finds points caught in a cycle or a trap. A lane whose point stops
 // is parked; parked lanes are looked at, and given new points, in batches.
 //
 // Why its results are the reference's. The reference step narrows
@@ -56,6 +56,14 @@
 // engine itself; so the kernel reports the last iterate of escaping points
 // only.
 //
+// Traps. Inside the main cardioid and the period-2 bulb, a lane whose state
+// at a checkpoint lies in a disc about its C's attracting fixed point or
+// 2-cycle stops as if caught in a cycle: the reference orbit, rounding
+// included, never leaves those discs, nor escapes (proof in
+// escape_traps.h). Such points would otherwise run until their float state
+// repeats exactly, which near the edge of the set takes hundreds of
+// iterations.
+//
 // A float iteration (16 lanes instead of 8) would round zr^2, zi^2 and
 // 2 zr zi, which the reference does not: an exact result then needs
 // error-free products and compensated sums, and costs more operations per
@@ -65,7 +73,7 @@
 // Measurements of one or more rows, for the benchmarks.
 struct EscapeRowStats {
     std::int64_t Iterations = 0;           // iterations the kernel made
-    std::int64_t CyclePoints = 0;          // points found in a cycle
+    std::int64_t CyclePoints = 0;          // points found in a cycle or a trap
     std::int64_t CycleSavedIterations = 0; // iterations these points did not need
     std::int64_t ReferencePoints = 0;      // points left to the reference arithmetic
 };

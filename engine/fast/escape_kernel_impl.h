@@ -36,6 +36,8 @@ constexpr std::uint64_t SmallestNormal = std::uint64_t{897} << 52; // the double
 constexpr std::uint64_t Sign = std::uint64_t{1} << 63;
 constexpr std::uint64_t Magnitude = Sign - 1; // every bit but the sign
 
+#include "engine/fast/escape_traps.h"
+
 // Negative (sign bit set) when the double with magnitude bits `m` lies more
 // than Margin ulps from every halfway point between two floats of its
 // binade. Adding Margin - Halfway maps the Margin ulps either side of the
@@ -81,6 +83,7 @@ struct Bookkeeping {
     L point;           // the column of each lane
     Mask active;       // lanes with a point
     unsigned inactive; // the lanes without, as bits
+    Traps traps;       // about each lane's attracting cycle
 };
 
 struct Constants {
@@ -145,13 +148,19 @@ bool ReferenceSteps(float& zr, float& zi, float cr, float ci, std::int64_t steps
 }
 
 // Keeps the state of the running lanes that have a point, for the cycle
-// test.
+// test. A lane whose state lies in a trap stops there as if caught in a
+// cycle: its state is the one just kept.
 inline void Checkpoint(Vector& v, Bookkeeping& b, D count)
 {
     const Mask keep = And(v.running, b.active);
     v.savedRe = Select(keep, v.zr, v.savedRe);
     b.savedIm = Select(keep, v.zi, b.savedIm);
     b.savedAt = Select(keep, count, b.savedAt);
+    const Mask trapped = InTrap(keep, b.traps, v.zr, v.zi);
+    StoreWhere(b.stopRe, trapped, v.zr);
+    StoreWhere(b.stopIm, trapped, v.zi);
+    StoreWhere(b.stopAt, trapped, count);
+    v.running = AndNot(v.running, trapped);
 }
 
 // The number of set bits (SSE2 has no instruction for it).
@@ -167,10 +176,44 @@ inline int Population(std::uint32_t bits)
 #endif
 }
 
+// Whether some lane of k has a C in the box about the main cardioid (which
+// reaches 0.375 beside its cusp at 0.25, and 0.65 in height) and the
+// period-2 bulb, outside which there are no traps.
+inline bool MayTrap(Mask k, D cr, D ci)
+{
+    const Mask inside = Less(Less(k, Abs(ci), Broadcast(0.66)), cr, Broadcast(0.38));
+    return LaneBits(Less(inside, Broadcast(-1.26), cr)) != 0;
+}
+
 struct Row {
     const EscapeRowJob& job;
+    // Traps are used where the escape limit lies above every trapped
+    // quantity; a Julia drawing has the same ones for every point.
+    bool trapping;
+    Traps juliaTraps;
     std::int64_t next = 0; // the next column to take
     int live = 0;          // lanes with a point
+
+    explicit Row(const EscapeRowJob& j)
+        : job(j), trapping(j.Limits.Below > LargestTrappedQuantity),
+          juliaTraps(trapping && j.Julia ? TrapsOf(Broadcast(j.CRe), Broadcast(j.CIm)) : NoTraps())
+    {
+    }
+
+    static Traps NoTraps() { return {D{}, D{}, D{}, D{}, Broadcast(-1)}; }
+
+    // The traps of the lanes of `fresh`, whose C is in place.
+    void SetTraps(const Vector& v, Bookkeeping& b, Mask fresh) const
+    {
+        Traps t = juliaTraps;
+        if (trapping && !job.Julia)
+            t = MayTrap(fresh, v.cr, Broadcast(job.RowValue)) ? TrapsOf(v.cr, Broadcast(job.RowValue)) : NoTraps();
+        b.traps.re1 = Select(fresh, t.re1, b.traps.re1);
+        b.traps.im1 = Select(fresh, t.im1, b.traps.im1);
+        b.traps.re2 = Select(fresh, t.re2, b.traps.re2);
+        b.traps.im2 = Select(fresh, t.im2, b.traps.im2);
+        b.traps.radius2 = Select(fresh, t.radius2, b.traps.radius2);
+    }
 
     // Gives the lanes of `free` the next points, in column order, running
     // from the loop count `count`; those left without one become idle.
@@ -188,6 +231,7 @@ struct Row {
             v.zi = Select(fresh, D{}, v.zi);
             v.cr = ExpandFloats(fresh, values, v.cr);
         }
+        SetTraps(v, b, fresh);
         // The starting state is the first one kept.
         v.savedRe = Select(fresh, v.zr, v.savedRe);
         b.savedIm = Select(fresh, v.zi, b.savedIm);
@@ -296,13 +340,13 @@ void Run(const EscapeRowJob& job)
                       Broadcast(job.Limits.Above),
                       Broadcast(0x1.fffffep127),
                       Broadcast(static_cast<double>(std::int64_t{1} << Slack))};
-    Row row{job};
+    Row row(job);
     Vector v[Vectors];
     Bookkeeping b[Vectors];
     D count{};
     for (int i = 0; i < Vectors; ++i) {
         v[i] = Vector{D{}, D{}, D{}, D{}, D{}, FromLaneBits(0)};
-        b[i] = Bookkeeping{D{}, D{}, D{}, D{}, D{}, L{}, FromLaneBits(0), AllLanes};
+        b[i] = Bookkeeping{D{}, D{}, D{}, D{}, D{}, L{}, FromLaneBits(0), AllLanes, {}};
         row.Take(v[i], b[i], FromLaneBits(AllLanes), count);
     }
     std::int64_t loop = 0;

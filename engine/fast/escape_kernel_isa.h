@@ -40,6 +40,7 @@ inline D Widen(F x) { return reinterpret_cast<D>(_mm512_maskz_cvtps_pd(0xFF, rei
 // x y + z and z - x y, rounded once. The kernel uses them only where x y is
 // exact, so they equal the product followed by the sum.
 inline D MulAdd(D x, D y, D z) { return reinterpret_cast<D>(_mm512_fmadd_pd(Raw(x), Raw(y), Raw(z))); }
+inline D Sqrt(D x) { return reinterpret_cast<D>(_mm512_maskz_sqrt_pd(0xFF, Raw(x))); }
 inline D NegMulAdd(D x, D y, D z) { return reinterpret_cast<D>(_mm512_fnmadd_pd(Raw(x), Raw(y), Raw(z))); }
 
 inline F MulAdd(F x, F y, F z)
@@ -98,6 +99,7 @@ constexpr unsigned AllLanes = (1u << Lanes) - 1;
 
 #if defined(__AVX2__)
 inline F Narrow(D x) { return reinterpret_cast<F>(_mm256_cvtpd_ps(reinterpret_cast<__m256d>(x))); }
+inline D Sqrt(D x) { return reinterpret_cast<D>(_mm256_sqrt_pd(reinterpret_cast<__m256d>(x))); }
 inline D Widen(F x) { return reinterpret_cast<D>(_mm256_cvtps_pd(reinterpret_cast<__m128>(x))); }
 inline D MulAdd(D x, D y, D z)
 {
@@ -119,6 +121,7 @@ inline unsigned LaneBits(Mask k) { return static_cast<unsigned>(_mm256_movemask_
 inline L FloatLanes(__m128 m) { return reinterpret_cast<L>(_mm256_cvtepi32_epi64(reinterpret_cast<__m128i>(m))); }
 #else
 inline F Narrow(D x) { return reinterpret_cast<F>(_mm_cvtpd_ps(reinterpret_cast<__m128d>(x))); }
+inline D Sqrt(D x) { return reinterpret_cast<D>(_mm_sqrt_pd(reinterpret_cast<__m128d>(x))); }
 inline D Widen(F x) { return reinterpret_cast<D>(_mm_cvtps_pd(reinterpret_cast<__m128>(x))); }
 inline D MulAdd(D x, D y, D z) { return x * y + z; }
 inline D NegMulAdd(D x, D y, D z) { return z - x * y; }

@@ -525,6 +525,21 @@ std::vector<ComparisonView> FastPathViews()
         {"mandelbrot_cycles_all_inside", Escape(M, 64, 48, 1000, -200, 0, 0, 0, 7, 40000)},
         {"julia_cycles_rabbit", Escape(J, 120, 90, 300, 0, 30, -0.123f, 0.745f, 0, 40000)},
         {"julia_cycles_all_inside", Escape(J, 64, 48, 400, 0, 0, 0.2f, 0.1f, 1, 40000)},
+        // Points stopped once inside a trap about the attracting fixed point
+        // or 2-cycle: the whole cardioid and period-2 bulb, their edges where
+        // traps become too thin to use, escape bounds either side of the
+        // largest trapped quantity, and Julia drawings whose C lies in the
+        // cardioid and in the bulb.
+        {"mandelbrot_traps_whole", Escape(M, 120, 90, 40, -20, 0, 0, 0, 0, 40000)},
+        {"mandelbrot_traps_cardioid_edge", Escape(M, 100, 80, 20000, -900, 12880, 0, 0, 0, 40000)},
+        {"mandelbrot_traps_bulb_edge", Escape(M, 100, 80, 20000, -18188, 4660, 0, 0, 3, 40000)},
+        {"mandelbrot_traps_bound_33", Escape(M, 90, 70, 40, -20, 0, 0, 0, 0, 33)},
+        {"mandelbrot_traps_bound_34", Escape(M, 90, 70, 40, -20, 0, 0, 0, 8, 34)},
+        {"julia_traps_cardioid", Escape(J, 120, 90, 200, 0, 0, -0.2f, 0.3f, 0, 40000)},
+        {"julia_traps_bulb", Escape(J, 120, 90, 200, 0, 0, -1.0f, 0.12f, 1, 40000)},
+        // C with a multiplier of 0.99: the points near the Julia set escape
+        // slowly, many of them passing near the fixed point.
+        {"julia_traps_slow_escapes", Escape(J, 160, 120, 80, 0, 0, -0.0459f, 0.6355f, 0, 40000)},
         // A negative zoom: the row through 0 has negative zeros.
         {"mandelbrot_cycles_negative_zeros", Escape(M, 80, 60, -2000, 1490, 0, 0, 0, 0, 40000)},
         // C = 0, a cycle from the start, in the first row; the 23rd row
