@@ -60,7 +60,7 @@ struct PngRows {
             return true;
         PngBuffer filtered(bytes);
         for (std::int32_t y = 0; y < Bitmap.Height(); ++y) {
-            std::uint8_t* row = filtered.Data.get() + static_cast<std::size_t>(y) * stride;
+            std::uint8_t* row = filtered.Data() + static_cast<std::size_t>(y) * stride;
             row[0] = 0; // filter type none
             Pack(y, row + 1);
         }

@@ -2,9 +2,14 @@
 
 #include <new>
 
+#include <sys/mman.h>
+
 #include <libdeflate.h>
 
 namespace {
+
+constexpr std::size_t HugePage = std::size_t{2} << 20;
+constexpr std::size_t MinHugeBuffer = std::size_t{1} << 20;
 
 struct FreeCompressor {
     void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
@@ -22,6 +27,28 @@ constexpr int CompressionLevel = 1;
 
 } // namespace
 
+// Whole huge pages, aligned: the kernel maps one only where the range covers it.
+PngBuffer::PngBuffer(std::size_t size) : Size(size), data_(nullptr, PngBufferFree{size >= MinHugeBuffer})
+{
+    if (!data_.get_deleter().Huge) {
+        data_.reset(new std::uint8_t[size]);
+        return;
+    }
+    const std::size_t rounded = (size + HugePage - 1) / HugePage * HugePage;
+    data_.reset(static_cast<std::uint8_t*>(::operator new[](rounded, std::align_val_t{HugePage})));
+#ifdef MADV_HUGEPAGE
+    madvise(data_.get(), rounded, MADV_HUGEPAGE); // a hint: small pages if refused
+#endif
+}
+
+void PngBufferFree::operator()(std::uint8_t* data) const
+{
+    if (Huge)
+        ::operator delete[](data, std::align_val_t{HugePage});
+    else
+        delete[] data;
+}
+
 PngBuffer DeflatePngImageData(std::span<const std::uint8_t> filtered)
 {
     const std::unique_ptr<libdeflate_compressor, FreeCompressor> compressor(
@@ -30,6 +57,6 @@ PngBuffer DeflatePngImageData(std::span<const std::uint8_t> filtered)
         throw std::bad_alloc();
     PngBuffer stream(libdeflate_zlib_compress_bound(compressor.get(), filtered.size()));
     stream.Size =
-        libdeflate_zlib_compress(compressor.get(), filtered.data(), filtered.size(), stream.Data.get(), stream.Size);
+        libdeflate_zlib_compress(compressor.get(), filtered.data(), filtered.size(), stream.Data(), stream.Size);
     return stream;
 }

@@ -8,15 +8,28 @@
 #include <memory>
 #include <span>
 
-// Bytes in a buffer left uninitialised past them: room for the worst case
-// costs no memory until it is written.
-struct PngBuffer {
-    std::unique_ptr<std::uint8_t[]> Data;
+// Bytes left uninitialised, of which the first Size count. Pages are given
+// at their first write: room for the worst case costs nothing unused.
+// Buffers of 1 MiB or more ask the kernel for 2 MiB pages, which it gives
+// far faster: first writing 23 MB took 64 ms in 4 KiB pages, 8 to 20 ms in
+// huge ones, on this project's machines.
+struct PngBufferFree {
+    bool Huge = false;
+    void operator()(std::uint8_t* data) const;
+};
+
+class PngBuffer {
+public:
+    PngBuffer() = default;
+    explicit PngBuffer(std::size_t size);
+
+    std::uint8_t* Data() const { return data_.get(); }
+    std::span<const std::uint8_t> Bytes() const { return {data_.get(), Size}; }
+
     std::size_t Size = 0;
 
-    PngBuffer() = default;
-    explicit PngBuffer(std::size_t size) : Data(std::make_unique_for_overwrite<std::uint8_t[]>(size)), Size(size) {}
-    std::span<std::uint8_t> Bytes() const { return {Data.get(), Size}; }
+private:
+    std::unique_ptr<std::uint8_t[], PngBufferFree> data_;
 };
 
 // One zlib stream of `filtered` (every row behind its filter byte); Size 0
