@@ -1,14 +1,19 @@
 #include "platform/png_codec.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
+#include <new>
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include <png.h>
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/png_deflate.h"
 #include "platform/png_library.h"
 #include "platform/png_palette.h"
 
@@ -28,7 +33,8 @@ extern "C" void WriteToMemory(png_structp png, png_bytep data, std::size_t size)
 }
 
 // The picture as libpng is given it: palette indices when the bitmap has few
-// enough colours, RGB bytes otherwise; one row buffer for either.
+// enough colours, RGB bytes otherwise; either its image data compressed
+// whole, or rows packed one at a time into one row buffer.
 struct PngRows {
     explicit PngRows(const TBitmap& bitmap)
         : Bitmap(bitmap), Palette(PngPalette::Find(bitmap)),
@@ -36,10 +42,36 @@ struct PngRows {
     {
     }
     int BitsPerPixel() const { return Palette ? Palette->BitDepth() : 24; }
+    void Pack(std::int32_t y, std::uint8_t* out) const
+    {
+        if (Palette)
+            Palette->PackRow(Bitmap, y, out);
+        else
+            PackRgbRow(Bitmap, y, out);
+    }
+
+    // Fills ImageData when the filtered rows take at most `maxWhole` bytes;
+    // false when libdeflate fails. std::bad_alloc when memory runs short.
+    bool CompressWhole(std::size_t maxWhole)
+    {
+        const std::size_t stride = 1 + Row.size();
+        const std::size_t bytes = stride * static_cast<std::size_t>(Bitmap.Height());
+        if (bytes > maxWhole)
+            return true;
+        PngBuffer filtered(bytes);
+        for (std::int32_t y = 0; y < Bitmap.Height(); ++y) {
+            std::uint8_t* row = filtered.Data() + static_cast<std::size_t>(y) * stride;
+            row[0] = 0; // filter type none
+            Pack(y, row + 1);
+        }
+        ImageData = DeflatePngImageData(filtered.Bytes());
+        return ImageData.Size > 0;
+    }
 
     const TBitmap& Bitmap;
     const std::optional<PngPalette> Palette;
     std::vector<std::uint8_t> Row;
+    PngBuffer ImageData; // one zlib stream, or empty: libpng compresses the rows
 };
 
 void SetHeader(png_structp png, png_infop info, const PngRows& rows)
@@ -62,6 +94,30 @@ void SetHeader(png_structp png, png_infop info, const PngRows& rows)
     png_set_PLTE(png, info, colours, static_cast<int>(palette.size()));
 }
 
+// png_write_chunk leaves unset the flag by which libpng 1.6 knows that image
+// data was written, so png_write_end would stop with "No IDATs written into
+// file": IEND is written as a plain chunk too. Chunks of 1 MiB: any size is
+// valid, and few chunk headers cost nothing.
+void WriteImageData(png_structp png, std::span<const std::uint8_t> stream)
+{
+    static constexpr png_byte Idat[] = "IDAT";
+    static constexpr png_byte Iend[] = "IEND";
+    constexpr std::size_t ChunkBytes = std::size_t{1} << 20;
+    for (std::size_t at = 0; at < stream.size(); at += ChunkBytes)
+        png_write_chunk(png, Idat, stream.data() + at, std::min(ChunkBytes, stream.size() - at));
+    png_write_chunk(png, Iend, nullptr, 0);
+}
+
+void WriteRowByRow(png_structp png, png_infop info, PngRows* rows)
+{
+    ChoosePngCompression(png, rows->Palette.has_value());
+    for (std::int32_t y = 0; y < rows->Bitmap.Height(); ++y) {
+        rows->Pack(y, rows->Row.data());
+        png_write_row(png, rows->Row.data());
+    }
+    png_write_end(png, info);
+}
+
 // libpng reports an error by a longjmp out of the failing call back to the
 // setjmp here. Nothing in this frame has a destructor, so the jump skips no
 // clean-up: the caller owns the output, the structs and the rows.
@@ -70,25 +126,33 @@ bool EncodePng(png_structp png, png_infop info, void* output, png_rw_ptr write, 
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_write_fn(png, output, write, FlushNoPngBytes);
-    ChoosePngCompression(png, rows->Palette.has_value());
     SetHeader(png, info, *rows);
     if (comment != nullptr)
         png_set_text(png, info, comment, 1);
     png_write_info(png, info);
-    for (std::int32_t y = 0; y < rows->Bitmap.Height(); ++y) {
-        if (rows->Palette)
-            rows->Palette->PackRow(rows->Bitmap, y, rows->Row.data());
-        else
-            PackRgbRow(rows->Bitmap, y, rows->Row.data());
-        png_write_row(png, rows->Row.data());
-    }
-    png_write_end(png, info);
+    if (rows->ImageData.Size == 0)
+        WriteRowByRow(png, info, rows);
+    else
+        WriteImageData(png, rows->ImageData.Bytes());
     return true;
+}
+
+// Compresses the image data whole (up to `maxWhole` bytes of filtered rows);
+// the cause when that fails, as a file error names it.
+std::optional<std::string> CompressionFailure(PngRows& rows, std::size_t maxWhole)
+{
+    try {
+        if (!rows.CompressWhole(maxWhole))
+            return "erreur de codage PNG";
+    } catch (const std::bad_alloc&) {
+        return "mémoire insuffisante";
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
-void SavePngFile(const std::string& path, const TBitmap& bitmap, std::string_view comment)
+void SavePngFile(const std::string& path, const TBitmap& bitmap, std::string_view comment, std::size_t maxWhole)
 {
     if (bitmap.Width() <= 0 || bitmap.Height() <= 0)
         throw FileCreateError(path, "image vide");
@@ -97,6 +161,8 @@ void SavePngFile(const std::string& path, const TBitmap& bitmap, std::string_vie
     PngWriteStructs structs;
     if (!structs.png || !structs.info)
         throw FileCreateError(path, "mémoire insuffisante");
+    if (const auto failure = CompressionFailure(rows, maxWhole))
+        throw FileCreateError(path, *failure);
     std::string text(comment);
     png_text chunk = PngCommentChunk(text);
     if (!EncodePng(structs.png, structs.info, &file, WritePngToFile, &rows, comment.empty() ? nullptr : &chunk)) {
@@ -106,14 +172,15 @@ void SavePngFile(const std::string& path, const TBitmap& bitmap, std::string_vie
     file.Commit();
 }
 
-std::vector<std::uint8_t> EncodePngInMemory(const TBitmap& bitmap)
+std::vector<std::uint8_t> EncodePngInMemory(const TBitmap& bitmap, std::size_t maxWhole)
 {
     std::vector<std::uint8_t> bytes;
     if (bitmap.Width() <= 0 || bitmap.Height() <= 0)
         return bytes;
     PngRows rows(bitmap);
     PngWriteStructs structs;
-    if (!structs.png || !structs.info || !EncodePng(structs.png, structs.info, &bytes, WriteToMemory, &rows, nullptr))
+    if (!structs.png || !structs.info || CompressionFailure(rows, maxWhole).has_value() ||
+        !EncodePng(structs.png, structs.info, &bytes, WriteToMemory, &rows, nullptr))
         bytes.clear();
     return bytes;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // How the PNG codec and the streaming PNG writer drive libpng: its structs,
-// the output to a file, the comment chunk, and the compression of every PNG
-// this program writes.
+// the output to a file, the comment chunk, and the compression of the rows
+// that libpng compresses itself (streamed pictures and the largest whole
+// ones; png_deflate.h compresses the others).
 //
 // libpng reports an error by a longjmp back to the setjmp of the small
 // function that made the call; those frames hold plain C data only, and the

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/errors.h"
 #include "platform/jpeg_codec.h"
 #include "platform/picture_format.h"
 #include "platform/picture_writer.h"
+#include "platform/png_decoder.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -78,25 +80,27 @@ TEST(PictureWriter, BandsGiveTheWholeBitmapsFile)
 {
     TBitmap picture(53, 37);
     Paint(picture);
+    const std::string comment = "ondulix 1; mandelbrot";
     TempDir dir;
     SavePicture(dir.File("whole.ppm"), picture, ImageFormat::Ppm);
     SavePicture(dir.File("whole.jpg"), picture, ImageFormat::Jpeg);
-    SavePicture(dir.File("whole.png"), picture, ImageFormat::Png);
+    SavePicture(dir.File("whole.png"), picture, ImageFormat::Png, comment);
+    TBitmap whole;
+    const std::vector<std::string> wholeComments = LoadPngFile(dir.File("whole.png"), whole);
     for (std::int32_t bandHeight : {1, 5, 37, 100}) {
         SCOPED_TRACE(bandHeight);
         WriteInBands(dir.File("bands.ppm"), ImageFormat::Ppm, picture, bandHeight);
         WriteInBands(dir.File("bands.jpg"), ImageFormat::Jpeg, picture, bandHeight);
-        WriteInBands(dir.File("bands.png"), ImageFormat::Png, picture, bandHeight);
+        WriteInBands(dir.File("bands.png"), ImageFormat::Png, picture, bandHeight, comment);
         EXPECT_TRUE(ReadBytes(dir / "bands.ppm") == ReadBytes(dir / "whole.ppm"));
         EXPECT_TRUE(ReadBytes(dir / "bands.jpg") == ReadBytes(dir / "whole.jpg"));
-        const auto png = ReadRgbPng(dir.File("bands.png"));
-        const auto wholePng = ReadRgbPng(dir.File("whole.png"));
-        ASSERT_TRUE(png && wholePng);
-        EXPECT_EQ(png->Width, 53);
-        EXPECT_EQ(png->Height, 37);
-        EXPECT_TRUE(png->Rgb == wholePng->Rgb);
-        // More than 256 colours: the whole bitmap's file is RGB too, with the same compression.
-        EXPECT_TRUE(ReadBytes(dir / "bands.png") == ReadBytes(dir / "whole.png"));
+        // The whole bitmap's PNG is compressed otherwise: the same picture and comment, not the same bytes.
+        TBitmap bands;
+        EXPECT_EQ(LoadPngFile(dir.File("bands.png"), bands), wholeComments);
+        ASSERT_EQ(bands.Width(), 53);
+        ASSERT_EQ(bands.Height(), 37);
+        for (std::int32_t y = 0; y < 37; ++y)
+            ASSERT_TRUE(std::equal(bands.ScanLine(y), bands.ScanLine(y) + 53, whole.ScanLine(y))) << "row " << y;
     }
 }
 
