@@ -2,14 +2,11 @@
 
 #include <new>
 
-#include <sys/mman.h>
-
 #include <libdeflate.h>
 
-namespace {
+#include "platform/huge_pages.h"
 
-constexpr std::size_t HugePage = std::size_t{2} << 20;
-constexpr std::size_t MinHugeBuffer = std::size_t{1} << 20;
+namespace {
 
 struct FreeCompressor {
     void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
@@ -27,26 +24,14 @@ constexpr int CompressionLevel = 1;
 
 } // namespace
 
-// Whole huge pages, aligned: the kernel maps one only where the range covers it.
-PngBuffer::PngBuffer(std::size_t size) : Size(size), data_(nullptr, PngBufferFree{size >= MinHugeBuffer})
+PngBuffer::PngBuffer(std::size_t size)
+    : Size(size), data_(HugePageAllocator<std::uint8_t>().allocate(size), PngBufferFree{size})
 {
-    if (!data_.get_deleter().Huge) {
-        data_.reset(new std::uint8_t[size]);
-        return;
-    }
-    const std::size_t rounded = (size + HugePage - 1) / HugePage * HugePage;
-    data_.reset(static_cast<std::uint8_t*>(::operator new[](rounded, std::align_val_t{HugePage})));
-#ifdef MADV_HUGEPAGE
-    madvise(data_.get(), rounded, MADV_HUGEPAGE); // a hint: small pages if refused
-#endif
 }
 
 void PngBufferFree::operator()(std::uint8_t* data) const
 {
-    if (Huge)
-        ::operator delete[](data, std::align_val_t{HugePage});
-    else
-        delete[] data;
+    HugePageAllocator<std::uint8_t>().deallocate(data, Capacity);
 }
 
 PngBuffer DeflatePngImageData(std::span<const std::uint8_t> filtered)

@@ -9,12 +9,11 @@
 #include <span>
 
 // Bytes left uninitialised, of which the first Size count. Pages are given
-// at their first write: room for the worst case costs nothing unused.
-// Buffers of 1 MiB or more ask the kernel for 2 MiB pages, which it gives
-// far faster: first writing 23 MB took 64 ms in 4 KiB pages, 8 to 20 ms in
-// huge ones, on this project's machines.
+// at their first write: room for the worst case costs nothing unused. Large
+// buffers are made of huge pages (huge_pages.h): first writing the 23 MB of
+// a 3200 x 2400 picture's rows took 64 ms in 4 KiB pages.
 struct PngBufferFree {
-    bool Huge = false;
+    std::size_t Capacity = 0;
     void operator()(std::uint8_t* data) const;
 };
 

@@ -195,7 +195,7 @@ std::vector<std::string> ChunkTypes(const Bytes& file)
 // row ends; random colours when `count` is 0.
 void PaintPicture(TBitmap& bitmap, std::int32_t width, std::int32_t height, std::uint32_t count)
 {
-    std::vector<TPixel> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    PixelBuffer pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     std::uint32_t state = 99;
     for (std::uint32_t i = 0; i < pixels.size(); ++i) {
         state = state * 1664525u + 1013904223u;
