@@ -176,15 +176,6 @@ inline int Population(std::uint32_t bits)
 #endif
 }
 
-// Whether some lane of k has a C in the box about the main cardioid (which
-// reaches 0.375 beside its cusp at 0.25, and 0.65 in height) and the
-// period-2 bulb, outside which there are no traps.
-inline bool MayTrap(Mask k, D cr, D ci)
-{
-    const Mask inside = Less(Less(k, Abs(ci), Broadcast(0.66)), cr, Broadcast(0.38));
-    return LaneBits(Less(inside, Broadcast(-1.26), cr)) != 0;
-}
-
 struct Row {
     const EscapeRowJob& job;
     // Traps are used where the escape limit lies above every trapped
@@ -196,18 +187,15 @@ struct Row {
 
     explicit Row(const EscapeRowJob& j)
         : job(j), trapping(j.Limits.Below > LargestTrappedQuantity),
-          juliaTraps(trapping && j.Julia ? TrapsOf(Broadcast(j.CRe), Broadcast(j.CIm)) : NoTraps())
+          juliaTraps(trapping && j.Julia ? TrapsOf(FromLaneBits(AllLanes), Broadcast(j.CRe), Broadcast(j.CIm))
+                                         : NoTraps())
     {
     }
-
-    static Traps NoTraps() { return {D{}, D{}, D{}, D{}, Broadcast(-1)}; }
 
     // The traps of the lanes of `fresh`, whose C is in place.
     void SetTraps(const Vector& v, Bookkeeping& b, Mask fresh) const
     {
-        Traps t = juliaTraps;
-        if (trapping && !job.Julia)
-            t = MayTrap(fresh, v.cr, Broadcast(job.RowValue)) ? TrapsOf(v.cr, Broadcast(job.RowValue)) : NoTraps();
+        const Traps t = !trapping || job.Julia ? juliaTraps : TrapsOf(fresh, v.cr, Broadcast(job.RowValue));
         b.traps.re1 = Select(fresh, t.re1, b.traps.re1);
         b.traps.im1 = Select(fresh, t.im1, b.traps.im1);
         b.traps.re2 = Select(fresh, t.re2, b.traps.re2);

@@ -54,17 +54,26 @@ inline ComplexLanes SquareRoot(D u, D v)
     return {re, FromBits((Bits(im) & Magnitude) | (Bits(v) & Sign))};
 }
 
-// The traps of the lanes' C = cr + i ci; comparisons with NaN fail, so a C
-// that is not a number, or too large, has none.
-inline Traps TrapsOf(D cr, D ci)
+inline Traps NoTraps() { return {D{}, D{}, D{}, D{}, Broadcast(-1)}; }
+
+// The traps about the attracting fixed point of the lanes' C = cr + i ci in
+// the main cardioid; comparisons with NaN fail, so a C that is not a number,
+// or too large, has none.
+inline Traps CardioidTraps(D cr, D ci)
 {
-    const Mask all = FromLaneBits(AllLanes);
     const D one = Broadcast(1);
     const ComplexLanes s = SquareRoot(one - cr * 4, ci * -4);
     const D p = Modulus({one - s.re, s.im});
-    const Mask cardioid = Less(all, p, Broadcast(1 - 2 * CardioidMargin));
-    const D cardioidRadius = one - p - Broadcast(CardioidMargin);
+    const Mask cardioid = Less(FromLaneBits(AllLanes), p, Broadcast(1 - 2 * CardioidMargin));
+    const D tested = one - p - Broadcast(CardioidMargin + MembershipMargin);
+    const D re = (one - s.re) * 0.5, im = s.im * -0.5;
+    return {re, im, re, im, Select(cardioid, tested * tested, Broadcast(-1))};
+}
 
+// The traps about the attracting 2-cycle of C in the period-2 bulb.
+inline Traps BulbTraps(D cr, D ci)
+{
+    const D one = Broadcast(1);
     const ComplexLanes t = SquareRoot(Broadcast(-3) - cr * 4, ci * -4);
     const ComplexLanes w1{(t.re - one) * 0.5, t.im * 0.5}, w2{(-one - t.re) * 0.5, t.im * -0.5};
     const D mu = Modulus({cr + one, ci}) * 4;
@@ -72,16 +81,38 @@ inline Traps TrapsOf(D cr, D ci)
     const D a1 = Modulus(w1), a2 = Modulus(w2), e = Broadcast(TrapError), two = Broadcast(2);
     const D r1 = r * (a1 * 2 + r) + e, r2 = r * (a2 * 2 + r) + e;
     const D h1 = r1 * (a2 * 2 + r1) + e, h2 = r2 * (a1 * 2 + r2) + e;
-    Mask bulb = Less(all, mu, Broadcast(1 - 2 * CardioidMargin));
+    Mask bulb = Less(FromLaneBits(AllLanes), mu, Broadcast(1 - 2 * CardioidMargin));
     bulb = LessEqual(LessEqual(bulb, h1, r - BulbMargin), h2, r - BulbMargin);
     bulb = LessEqual(LessEqual(bulb, a2 + r1, two), a1 + r2, two);
     bulb = LessEqual(LessEqual(bulb, a1 + r, two), a2 + r, two);
+    const D tested = r - MembershipMargin;
+    return {w1.re, w1.im, w2.re, w2.im, Select(bulb, tested * tested, Broadcast(-1))};
+}
 
-    const D tested = Select(cardioid, cardioidRadius, r) - MembershipMargin;
-    const Mask trapped = Or(cardioid, bulb);
-    return {Select(cardioid, (one - s.re) * 0.5, w1.re), Select(cardioid, s.im * -0.5, w1.im),
-            Select(cardioid, (one - s.re) * 0.5, w2.re), Select(cardioid, s.im * -0.5, w2.im),
-            Select(trapped, tested * tested, Broadcast(-1))};
+// Whether some lane of k has a C in the box left < cr < right, |ci| < height.
+inline bool AnyInBox(Mask k, D cr, D ci, double left, double right, double height)
+{
+    const Mask inside = Less(Less(k, Abs(ci), Broadcast(height)), cr, Broadcast(right));
+    return LaneBits(Less(inside, Broadcast(left), cr)) != 0;
+}
+
+// The traps of the lanes' C, computed only where some lane of k lies near
+// the cardioid (which reaches 0.375 beside its cusp at 0.25, and 0.65 in
+// height) or the bulb (the disc of radius 1/4 about -1); the two never hold
+// the same C.
+inline Traps TrapsOf(Mask k, D cr, D ci)
+{
+    Traps traps = NoTraps();
+    if (AnyInBox(k, cr, ci, -0.76, 0.38, 0.66))
+        traps = CardioidTraps(cr, ci);
+    if (AnyInBox(k, cr, ci, -1.26, -0.74, 0.26)) {
+        const Traps bulb = BulbTraps(cr, ci);
+        const Mask none = Less(FromLaneBits(AllLanes), traps.radius2, D{});
+        traps = {Select(none, bulb.re1, traps.re1), Select(none, bulb.im1, traps.im1),
+                 Select(none, bulb.re2, traps.re2), Select(none, bulb.im2, traps.im2),
+                 Select(none, bulb.radius2, traps.radius2)};
+    }
+    return traps;
 }
 
 // The lanes of k whose state (zr, zi) lies in one of their traps.
