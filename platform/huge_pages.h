@@ -8,10 +8,11 @@
 #include <vector>
 
 // Blocks of at least HugePageThreshold bytes are aligned on a huge page and
-// rounded up to whole ones (wasting at most half of the block); smaller
-// ones come from operator new.
+// rounded up to whole ones; smaller ones come from operator new. A block of
+// 256 KiB then holds 2 MiB, but its 64 page faults cost more than clearing
+// the one huge page (the rows of the default Julia's PNG: 1.5 ms of faults).
 inline constexpr std::size_t HugePageSize = std::size_t{2} << 20;
-inline constexpr std::size_t HugePageThreshold = HugePageSize / 2;
+inline constexpr std::size_t HugePageThreshold = HugePageSize / 8;
 
 void* AllocateHugePages(std::size_t bytes); // throws std::bad_alloc
 void FreeHugePages(void* block) noexcept;
