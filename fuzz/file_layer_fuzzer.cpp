@@ -24,6 +24,7 @@
 #include "platform/files.h"
 #include "platform/jpeg_codec.h"
 #include "platform/picture_format.h"
+#include "platform/png_decoder.h"
 
 namespace {
 
@@ -205,6 +206,12 @@ void SaveAPicture(Input& in, const std::string& path, bool mustSucceed)
         TBitmap loaded;
         LoadJpegFile(path, loaded);
         if (loaded.Width() != width || loaded.Height() != height)
+            Fault();
+    }
+    if (format == ImageFormat::Png) { // PNG keeps every pixel
+        TBitmap loaded;
+        LoadPngFile(path, loaded);
+        if (loaded.Width() != width || loaded.Height() != height || loaded.Pixels() != bitmap.Pixels())
             Fault();
     }
 }
