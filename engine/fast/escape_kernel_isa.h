@@ -40,8 +40,8 @@ inline D Widen(F x) { return reinterpret_cast<D>(_mm512_maskz_cvtps_pd(0xFF, rei
 // x y + z and z - x y, rounded once. The kernel uses them only where x y is
 // exact, so they equal the product followed by the sum.
 inline D MulAdd(D x, D y, D z) { return reinterpret_cast<D>(_mm512_fmadd_pd(Raw(x), Raw(y), Raw(z))); }
-inline D Sqrt(D x) { return reinterpret_cast<D>(_mm512_maskz_sqrt_pd(0xFF, Raw(x))); }
 inline D NegMulAdd(D x, D y, D z) { return reinterpret_cast<D>(_mm512_fnmadd_pd(Raw(x), Raw(y), Raw(z))); }
+inline D Sqrt(D x) { return reinterpret_cast<D>(_mm512_maskz_sqrt_pd(0xFF, Raw(x))); }
 
 inline F MulAdd(F x, F y, F z)
 {
