@@ -34,7 +34,10 @@ Coordinate PixelCoordinate(const DecimalNumber& centre, std::int64_t offset, con
     const int product = mpfr_mul_si(step.get(), inverseZoom.get(), static_cast<long>(offset), MPFR_RNDN);
     const RealExp centreAbs = Abs(ToRealExp(value.get()));
     const int sum = mpfr_add(value.get(), value.get(), step.get(), MPFR_RNDN);
-    const bool exact = inverseExact && read && product == 0 && sum == 0;
+    // The pixel in the centre's column or row: its step is 0 exactly,
+    // however the zoom rounds.
+    const bool stepExact = offset == 0 || (inverseExact && product == 0);
+    const bool exact = stepExact && read && sum == 0;
     // Reading the centre (2^-p of it), the inverse zoom (reading the zoom and
     // dividing: 2 2^-p relative), the product and the sum (2^-p each).
     const RealExp error = Up(RealExp::Make(1, -p) * (RealExp::From(2) * centreAbs +
@@ -123,11 +126,12 @@ Result Iterate(const DeepView& view, std::int64_t columns, std::int64_t rows, mp
         const double zr = mpfr_get_d(x.get(), MPFR_RNDN), zi = mpfr_get_d(y.get(), MPFR_RNDN);
         const bool exactDoubles = exact && ExactDouble(x, zr) && ExactDouble(y, zi);
         const double error = exactDoubles ? 0.0 : (e + RealExp::From(0x1p-52 * (std::fabs(zr) + std::fabs(zi)))).ToDouble() * (1 + 0x1p-48) + 0x1p-1070;
-        Certainty escapes = Certainty::Unsure;
-        if (exact)
+        // While the orbit is exact, `error` bounds only the rounding to
+        // double: the test in double decides where it can, the exact one
+        // where it cannot.
+        Certainty escapes = escape.Escapes(zr, zi, error);
+        if (exact && escapes == Certainty::Unsure)
             escapes = ExactlyEscapes(x, y, formula.Quantity, view.EscapeBound) ? Certainty::Yes : Certainty::No;
-        else
-            escapes = escape.Escapes(zr, zi, error);
         if (escapes == Certainty::Unsure && !last)
             return {Attempt::Unsure, {}};
         if (escapes == Certainty::Unsure) {

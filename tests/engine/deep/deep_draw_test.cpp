@@ -36,7 +36,10 @@ DeepView Mandelbrot(const std::string& re, const std::string& im, const std::str
 }
 
 // One pixel: the centre of a 1 x 1 picture.
-DeepPoint Centre(const DeepView& view) { return ComputeDeepPoints(view, {1, 1}, {0, 1}).at(0); }
+DeepPoint Centre(const DeepView& view, const DeepDrawOptions& options = {})
+{
+    return ComputeDeepPoints(view, {1, 1}, {0, 1}, {}, options).at(0);
+}
 
 struct HandWorked {
     const char* CRe;
@@ -49,13 +52,22 @@ struct HandWorked {
 class DeepHandWorked : public testing::TestWithParam<HandWorked> {};
 
 // Points whose orbits are exact binary numbers: the escape quantity equals
-// the bound exactly in some, which must not escape.
+// the bound exactly in some, which must not escape. At any zoom: the centre
+// of a view stays the exact point, though 1 / zoom rounds, and its orbit is
+// decided exactly (none is left to the nearest values).
 TEST_P(DeepHandWorked, ExactOrbits)
 {
     const HandWorked& h = GetParam();
-    DeepView view = Mandelbrot(h.CRe, h.CIm, "1", 500, h.Bound, h.Formula);
-    view.BaseColor = 255;
-    EXPECT_EQ(Centre(view), h.Expected);
+    for (const char* zoom : {"1", "1e1000"}) {
+        SCOPED_TRACE(zoom);
+        DeepView view = Mandelbrot(h.CRe, h.CIm, zoom, 500, h.Bound, h.Formula);
+        view.BaseColor = 255;
+        DeepDrawStats stats;
+        DeepDrawOptions options;
+        options.Stats = &stats;
+        EXPECT_EQ(Centre(view, options), h.Expected);
+        EXPECT_EQ(stats.Unsettled, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
