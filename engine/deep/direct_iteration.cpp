@@ -105,11 +105,16 @@ Result Iterate(const DeepView& view, std::int64_t columns, std::int64_t rows, mp
         exact = re.Exact && im.Exact;
     }
     const RealExp unit = RealExp::Make(1, -p);
+    // AbsOf bounds the computed Z's modulus from above and the exact Z lies
+    // within e of it: no exact Z escapes while the sum stays within the safe
+    // radius (none: a bound of 0 or below, where even Z = 0 may escape).
+    const bool anySafe = escape.SafeRadius() > 0;
+    const RealExp safe = RealExp::From(escape.SafeRadius());
     bool guessed = false;
+    RealExp zAbs = AbsOf(x, y);
     for (std::int32_t n = 1; n <= view.MaxIterations; ++n) {
         if ((n & 255) == 0 && control.StopRequested())
             throw DrawingStopped();
-        const RealExp zAbs = AbsOf(x, y);
         int inexact = 0;
         inexact |= mpfr_add(sum.get(), x.get(), y.get(), MPFR_RNDN);
         inexact |= mpfr_sub(difference.get(), x.get(), y.get(), MPFR_RNDN);
@@ -123,6 +128,9 @@ Result Iterate(const DeepView& view, std::int64_t columns, std::int64_t rows, mp
         e = exact ? RealExp{}
                   : Up(e * (RealExp::From(2) * zAbs + e) + cError +
                        unit * (RealExp::From(7) * zAbs * zAbs + RealExp::From(2) * next));
+        zAbs = next;
+        if (anySafe && Up(next + e) <= safe)
+            continue;
         const double zr = mpfr_get_d(x.get(), MPFR_RNDN), zi = mpfr_get_d(y.get(), MPFR_RNDN);
         const bool exactDoubles = exact && ExactDouble(x, zr) && ExactDouble(y, zi);
         const double error = exactDoubles ? 0.0 : (e + RealExp::From(0x1p-52 * (std::fabs(zr) + std::fabs(zi)))).ToDouble() * (1 + 0x1p-48) + 0x1p-1070;
