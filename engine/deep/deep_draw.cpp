@@ -561,14 +561,17 @@ private:
         return *precise_;
     }
 
-    // The precision to start direct iteration at: the reference's, plus the
-    // bits the perturbation lacked when it gave up (its error bound grew
-    // from the rounding of its numbers, 2^-precision, to 2^ErrorLog2), twice
-    // over, as the orbit goes on amplifying errors after that point.
+    // The precision to start direct iteration at: the reference's and 64
+    // bits, plus the bits the perturbation lacked when it gave up (its error
+    // bound grew from the rounding of its numbers, 2^-precision, to
+    // 2^ErrorLog2) rounded up to whole limbs; the 64 bits are for the
+    // amplification after that point. A pixel that needs more starts again
+    // at twice the precision (direct_iteration.h): at the depths of the
+    // benchmark none does, and each limb less makes every step cheaper.
     mpfr_prec_t DirectPrecision(const PixelOutcome& outcome, double precision) const
     {
         const double lacking = std::clamp(outcome.ErrorLog2 + precision, 0.0, 1e6);
-        return setup_.FinePrecision + 64 * static_cast<mpfr_prec_t>(std::ceil(2 * lacking / 64));
+        return setup_.FinePrecision + 64 * static_cast<mpfr_prec_t>(std::ceil(lacking / 64));
     }
 
     const Setup& setup_;
