@@ -344,7 +344,12 @@ private:
     {
         const Complex k = Mode::Value(ComplexExp::From(static_cast<double>(kx), static_cast<double>(ky)));
         const Complex delta = offset_ + scale_ * k;
-        const Real kAbs = Mode::R(std::hypot(static_cast<double>(kx), static_cast<double>(ky)) * (1 + 0x1p-50));
+        // |k| from the rounded squares: within 2^-52 of it relatively (the
+        // sum's and products' roundings halved by the root, and the root's),
+        // which the factor 1 + 2^-50 covers with its own rounding; cheaper
+        // than hypot, a call a pixel.
+        const double x = static_cast<double>(kx), y = static_cast<double>(ky);
+        const Real kAbs = Mode::R(std::sqrt(x * x + y * y) * (1 + 0x1p-50));
         const Real unit = Mode::R(Mode::Unit);
         const Real up = Mode::R(1 + deep::Margin);
         const Real error =
