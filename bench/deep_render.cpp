@@ -3,7 +3,9 @@
 //   ondulix-deep-render mandelbrot|julia RE IM ZOOM ITERATIONS [options]
 // options: --size WxH (809x638), --bound N (squared, 1000), --formula N (4),
 //   --base N (colour value, 255), --c RE IM (Julia's C), --threads N (0: all),
-//   -o FILE.png (none: nothing written), --stats.
+//   -o FILE.png (none: nothing written), --stats, --after ZOOM (first draws
+//   the view at that zoom and keeps its reference, as the window does for the
+//   step of a wheel notch; the stats then give the first row's time too).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +21,8 @@ namespace {
 [[noreturn]] void Usage()
 {
     std::fprintf(stderr, "usage: ondulix-deep-render mandelbrot|julia RE IM ZOOM ITERATIONS [--size WxH] [--bound N]\n"
-                         "  [--formula N] [--base N] [--c RE IM] [--threads N] [-o FILE.png] [--stats]\n");
+                         "  [--formula N] [--base N] [--c RE IM] [--threads N] [-o FILE.png] [--stats]\n"
+                         "  [--after ZOOM]\n");
     std::exit(2);
 }
 
@@ -43,6 +46,7 @@ int main(int argc, char** argv)
     DrawControl control;
     std::string output;
     bool stats = false;
+    std::string after;
     for (int i = 6; i < argc; ++i) {
         const std::string option = argv[i];
         const bool more = i + 1 < argc;
@@ -63,6 +67,8 @@ int main(int argc, char** argv)
             output = argv[++i];
         else if (option == "--stats")
             stats = true;
+        else if (option == "--after" && more)
+            after = argv[++i];
         else
             Usage();
     }
@@ -72,11 +78,26 @@ int main(int argc, char** argv)
         DeepDrawStats drawn;
         DeepDrawOptions options;
         options.Stats = &drawn;
-        const auto start = std::chrono::steady_clock::now();
+        DeepReferenceCache cache;
+        if (!after.empty()) {
+            DeepViewTexts before = texts;
+            before.Zoom = after;
+            options.Cache = &cache;
+            DrawDeep(MakeDeepView(before), size, picture, control, options);
+        }
+        auto start = std::chrono::steady_clock::now();
+        double firstRow = -1;
+        control.RowDone = [&](std::int32_t) {
+            if (firstRow < 0)
+                firstRow = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        };
+        start = std::chrono::steady_clock::now();
         DrawDeep(view, size, picture, control, options);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!output.empty())
             SavePngFile(output, picture);
+        if (stats && !after.empty())
+            std::printf("first row %.1f ms, reference %s, ", firstRow * 1000, drawn.ReferenceReused ? "reused" : "new");
         if (stats)
             std::printf("drawing %.3f s, precision %lld bits, %s, reference %lld points, tables %.1f MiB, "
                         "pixels %lld, steps %lld, BLA runs %lld skipping %lld, rebases %lld, finer runs %lld, "
