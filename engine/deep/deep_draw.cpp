@@ -40,6 +40,12 @@ mpfr_prec_t PrecisionFor(const DeepView& view, DeepPictureSize picture)
     return std::max<mpfr_prec_t>(128, static_cast<mpfr_prec_t>(zoomBits + sizeBits) + 64);
 }
 
+// The reference's own rounding errors grow along its orbit as the pixels'
+// differences do: these bits more keep it exact to the pixel for longer
+// where the orbit passes near a Misiurewicz point, and leave fewer pixels
+// to direct iteration, whose precision stays the picture's (FinePrecision).
+constexpr mpfr_prec_t ReferenceMargin = 64;
+
 // The largest |column offset| and |row offset| of the picture's pixels.
 double MaxOffset(std::int32_t size) { return std::max(size / 2, size - 1 - size / 2); }
 
@@ -181,7 +187,8 @@ struct Setup {
     RealExp MaxDc;               // the largest |dc| + its error of the pixels
 
     Setup(const DeepView& view, DeepPictureSize picture)
-        : View(view), Picture(picture), Precision(PrecisionFor(view, picture)), FinePrecision(Precision + 64),
+        : View(view), Picture(picture), Precision(PrecisionFor(view, picture) + ReferenceMargin),
+          FinePrecision(PrecisionFor(view, picture) + 64),
           Wide(view.Zoom.Magnitude() >= MaxDoubleZoomExponent), Escape(FormulaFor(view.FormulaIndex), view.EscapeBound),
           MaxLength(std::min<std::int64_t>(std::int64_t{view.MaxIterations} + 1, MaxStoredOrbit))
     {
@@ -566,10 +573,10 @@ private:
         return *precise_;
     }
 
-    // The precision to start direct iteration at: the reference's and 64
-    // bits, plus the bits the perturbation lacked when it gave up (its error
-    // bound grew from the rounding of its numbers, 2^-precision, to
-    // 2^ErrorLog2) rounded up to whole limbs; the 64 bits are for the
+    // The precision to start direct iteration at: the picture's and 64 bits
+    // (FinePrecision), plus the bits the perturbation lacked when it gave up
+    // (its error bound grew from the rounding of its numbers, 2^-precision,
+    // to 2^ErrorLog2) rounded up to whole limbs; the 64 bits are for the
     // amplification after that point. A pixel that needs more starts again
     // at twice the precision (direct_iteration.h): at the depths of the
     // benchmark none does, and each limb less makes every step cheaper.
