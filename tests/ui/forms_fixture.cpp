@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QSettings>
 #include <QTest>
 
 #include "platform/float_env.h"
@@ -48,6 +49,8 @@ UserAction TypeAndPress(std::vector<std::pair<const char*, QString>> entries, co
 }
 
 UserAction Press(const char* button) { return TypeAndPress({}, button); }
+
+EmptySettings::EmptySettings() { QSettings(QStringLiteral("ondulix"), QStringLiteral("ondulix")).clear(); }
 
 FormsTest::FormsTest()
 {
