@@ -51,6 +51,23 @@ void TWindowCanvas::DrawRow(int y, const TPixel* pixels, int width)
     rowsToPaint_ = true;
 }
 
+void TWindowCanvas::DrawRows(int height, int width, const std::function<const TPixel*(int y)>& row)
+{
+    const int rows = std::min(height, surface_.height()), copied = std::min(width, surface_.width());
+    if (rows <= 0 || copied <= 0)
+        return;
+    for (int y = 0; y < rows; ++y) {
+        const TPixel* pixels = row(y);
+        if (pixels == nullptr)
+            continue;
+        auto* line = reinterpret_cast<QRgb*>(surface_.scanLine(y));
+        for (int x = 0; x < copied; ++x)
+            line[x] = 0xFF000000u | pixels[x];
+    }
+    update(0, 0, copied, rows);
+    rowsToPaint_ = true;
+}
+
 void TWindowCanvas::BlackBeyond(int width, int height)
 {
     width = std::clamp(width, 0, surface_.width());

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
+#include <functional>
 
 #include "platform/color.h"
 
@@ -25,6 +26,9 @@ public:
     void DrawPreview(const TBitmap& preview);
     // Copies one row of pixels to row y, from the left edge.
     void DrawRow(int y, const TPixel* pixels, int width);
+    // Copies rows 0 to height - 1 of `width` pixels, each that `row` gives
+    // (none: the row stays as it is), as a recolouring changes them.
+    void DrawRows(int height, int width, const std::function<const TPixel*(int y)>& row);
     // Fills the client area right of `width` and below `height` with the
     // window colour, black: what lies beyond the picture shown.
     void BlackBeyond(int width, int height);
