@@ -10,6 +10,7 @@
 #include "engine/draw.h"
 #include "engine/formulas.h"
 #include "engine/parameters.h"
+#include "engine/sample_sink.h"
 #include "engine/start_up.h"
 #include "platform/errors.h"
 #include "platform/float_env.h"
@@ -23,6 +24,7 @@
 #include "ui/error_box.h"
 #include "ui/information.h"
 #include "ui/menu_bar.h"
+#include "ui/picture_colours.h"
 #include "ui/picture_dialogs.h"
 #include "ui/status_line.h"
 #include "ui/timing_log.h"
@@ -45,10 +47,15 @@ TBackGround::TBackGround()
     Canvas->setFocus();
     Status = new TStatusLine(this);
     setStatusBar(Status);
+    colours_ = std::make_unique<TPictureColours>();
     Runner = new TDrawingRunner(this);
+    Runner->KeepsSamples = true;
+    // Each row comes on the screen in the colouring in force.
     Runner->ShowRows = [this](const std::vector<TDrawingRunner::FinishedRow>& rows) {
-        for (const auto& row : rows)
-            Canvas->DrawRow(row.Y, row.Pixels.data(), static_cast<int>(row.Pixels.size()));
+        for (const auto& row : rows) {
+            const auto shown = colours_->Arrive(row.Y, row.Pixels, row.Escapes, row.Exponents);
+            Canvas->DrawRow(row.Y, shown.data(), static_cast<int>(shown.size()));
+        }
     };
     Runner->ShowProgress = [this](std::int64_t done, std::int64_t total) { Status->ShowProgress(done, total); };
     Exporter = new TDrawingRunner(this);
@@ -61,6 +68,7 @@ TBackGround::TBackGround()
     Navigator = new TViewNavigator(Canvas);
     deepCache_ = std::make_unique<DeepReferenceCache>();
     CreateMenu();
+    SetUpColours();
 
     ShowModal = [](QDialog& dialog) { return dialog.exec(); };
     OpenPictureDialog = [this] { return ExecuteOpenPictureDialog(this); };
@@ -171,6 +179,7 @@ bool TBackGround::Exporting() const { return Exporter->Running(); }
 void TBackGround::DrawView(const SessionView& view, std::function<void()> then)
 {
     StartOnTheWindowsImage();
+    colours_->Start(SampleKindOf(KindOf(view)), Session.Area().Width, Session.Area().Height);
     Session.Drawn(view);
     ShowDrawingOf(view);
     ShowWhatMayRun();
@@ -211,6 +220,7 @@ void TBackGround::InBackground(std::function<void(const DrawControl&)> step, con
                                std::function<void()> then)
 {
     Runner->Start(std::move(step), rows, [this, then = std::move(then)](std::exception_ptr error) {
+        PaintDrawnColours();
         Status->HideProgress();
         ShowWhatMayRun();
         Ended(error, then);
@@ -253,6 +263,7 @@ void TBackGround::closeEvent(QCloseEvent* event)
         return;
     }
     StopAll();
+    StopCycling();
     QMainWindow::closeEvent(event);
 }
 
@@ -447,6 +458,8 @@ void TBackGround::PictureCommand(const std::function<QString()>& dialog, bool in
     }
     Status->Say(QString());
     Session.LoadingAPicture();
+    // The picture loaded keeps its pixels: nothing on the screen to recolour.
+    colours_->Forget(Colouring{});
     InBackground([file, act](const DrawControl& control) { act(file, control); }, nullptr, then);
 }
 
@@ -473,6 +486,7 @@ void TBackGround::TellWhatWasLoaded()
     shownView_.reset();
     if (restored.Restored) {
         TakeView(*restored.Restored);
+        TakeColouring(restored.Colours);
         ShowDrawingOf(*restored.Restored);
         ShowWhatMayRun();
         if (Session.OnScreen())
@@ -492,17 +506,9 @@ void TBackGround::SaveCommand()
         const SessionView* shown = Session.OnScreen();
         const PictureSize area = Session.Area();
         const std::string comment =
-            shown ? std::visit([&](const auto& v) { return ViewText(v, area.Width, area.Height); }, *shown)
+            shown ? std::visit([&](const auto& v) { return ViewText(v, area.Width, area.Height, colours_->Shown()); },
+                               *shown)
                   : std::string();
         SavePicture(file.Path, *Bitmap, file.Format, comment);
     });
-}
-
-void TBackGround::FormulaCommand()
-{
-    if (!HasEngine())
-        return;
-    if (ShowModal(*TestFormula) == mrOk)
-        Fractal->SetFormula(FormulaIndexForChoice(TestFormula->FormulaChoice));
-    RedrawImage();
 }

@@ -44,6 +44,17 @@
 // the last picture it finished moved and scaled to the new view
 // (engine/view_preview.h), and the new rows replace it as they come.
 //
+// The picture's colours (main_window_colours.cpp): every drawing keeps, for
+// each pixel, what colouring through a palette needs (ui/picture_colours.h),
+// so that the colour dialog's palettes, density, offset, smoothness and
+// inside colour recolour the picture at once, without drawing it again, and
+// the rows of a drawing arrive in the colouring in force. The colour
+// formulas stay the default colouring, their pixels exactly as drawn. The
+// colouring chosen is remembered between runs (ui/colour_settings.h), goes
+// into the view line of the pictures saved and exported, and comes back
+// with a picture's view. "Vue > Cycle des couleurs" turns the palette in
+// place, about 30 times a second, without drawing again.
+//
 // Which commands are greyed while a drawing or an export runs, or at either
 // end of the history, comes from the menus' table (main_window_menu.cpp).
 #include <QMainWindow>
@@ -56,6 +67,7 @@
 
 #include <exception>
 
+#include "engine/colouring/colouring.h"
 #include "engine/draw_control.h"
 #include "engine/fractal.h"
 #include "engine/session_view.h"
@@ -69,11 +81,14 @@
 class DeepReferenceCache;
 class QAction;
 class QDialog;
+class QImage;
+class QTimer;
 class TAboutBox;
 class TDrawingRunner;
 class TExportBox;
 class THelpBox;
 class TIterationsBox;
+class TPictureColours;
 class TStatusLine;
 class TTestFormula;
 class TViewNavigator;
@@ -115,6 +130,13 @@ public:
     void RedrawViewClick();
     void IterationsClick();
     void StopDrawingClick();
+    // Vue > Cycle des couleurs, on and off; with the formula's colouring it
+    // turns the palette on first.
+    void ColourCyclingClick();
+    // One step of the cycle: the offset moves on and the picture is
+    // recoloured. The cycle's timer calls it; tests call it themselves.
+    void CycleColoursStep();
+    bool CyclingColours() const;
     // The arrows, + and -: a step of the view by the keyboard.
     void KeyStepClick(KeyStep key);
 
@@ -136,6 +158,8 @@ public:
     TViewNavigator* Navigator;
     // The current view, its history and its steering.
     ViewSession Session;
+    // The colouring in force and what the picture keeps for it.
+    const TPictureColours& Colours() const { return *colours_; }
 
     // The dialogs, created after the main window; not owned.
     TAboutBox* AboutBox = nullptr;
@@ -192,6 +216,13 @@ private:
                         const std::function<void(const PictureFile& file, const DrawControl& control)>& act,
                         const std::function<void()>& after = {});
     void TakeView(const SessionView& view);
+    void SetUpColours();
+    void ChooseColouring(const Colouring& colouring, bool remember);
+    void ShowColours();
+    void PaintDrawnColours();
+    void TakeColouring(const Colouring& loaded);
+    QImage PicturePreview() const;
+    void StopCycling();
     void TellWhatWasLoaded();
     void StartOnTheWindowsImage();
     void RedrawImage();
@@ -203,6 +234,9 @@ private:
     TIterationsBox* iterationsBox_ = nullptr; // the same
     // The reference orbit of the last deep drawing, for the next.
     std::unique_ptr<DeepReferenceCache> deepCache_;
+    std::unique_ptr<TPictureColours> colours_;
+    QTimer* cycleTimer_ = nullptr;
+    QAction* cyclingAction_ = nullptr;
     // The last picture that a drawing finished (the area's pixels) and its
     // view: what a step's preview is made of.
     std::unique_ptr<TBitmap> shownPicture_;

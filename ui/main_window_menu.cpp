@@ -17,6 +17,7 @@ struct Command {
     void (TBackGround::*Handler)() = nullptr;
     std::optional<GreyedWhen> Greyed = std::nullopt; // nothing: never greyed
     QList<QKeySequence> Keys = {};
+    bool Checkable = false; // on and off, with a check mark
 };
 
 struct Menu {
@@ -64,6 +65,8 @@ std::vector<Menu> Menus()
           {"RedrawView", QT_TRANSLATE_NOOP("TBackGround", "Re&dessiner la vue"), &W::RedrawViewClick, std::nullopt,
            {Qt::Key_F5}},
           {"Iterations", QT_TRANSLATE_NOOP("TBackGround", "&Itérations…"), &W::IterationsClick},
+          {"ColourCycling", QT_TRANSLATE_NOOP("TBackGround", "&Cycle des couleurs"), &W::ColourCyclingClick,
+           std::nullopt, {}, true},
           {"N4"},
           {"StopDrawing", QT_TRANSLATE_NOOP("TBackGround", "Arrê&ter le dessin"), &W::StopDrawingClick,
            GreyedWhen::NothingRuns, {Qt::Key_Escape}}}},
@@ -132,6 +135,7 @@ void TBackGround::CreateMenu()
             action->setObjectName(QString::fromLatin1(c.Name));
             if (!c.Keys.isEmpty())
                 action->setShortcuts(c.Keys);
+            action->setCheckable(c.Checkable);
             menu->addAction(action);
             connect(action, &QAction::triggered, this, c.Handler);
             if (c.Greyed)
@@ -139,6 +143,7 @@ void TBackGround::CreateMenu()
         }
     }
     CreateViewKeys();
+    cyclingAction_ = findChild<QAction*>(QStringLiteral("ColourCycling"));
     ShowWhatMayRun();
 }
 

@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "forms_fixture.h"
+#include "ui/picture_colours.h"
 
 namespace {
 
@@ -150,3 +151,19 @@ TEST_F(KeyboardTest, ThePictureTakesTheViewKeysOnceTheMenuBarIsLeft)
     EXPECT_GT(LastView().EscapeTime.Zoom, shown.EscapeTime.Zoom);
 }
 
+
+// Alt+V, then C: the colours cycle, and the same keys stop them.
+TEST_F(KeyboardTest, AltVAndCTurnTheColourCycleOnAndOff)
+{
+    Run("DoMandelbrot", {Press("OK")});
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        BackToTheWindow();
+        Tap(Qt::Key_V, Qt::AltModifier);
+        EXPECT_EQ(MenuOpen(), "ViewMenu");
+        Tap(Qt::Key_C);
+        EXPECT_EQ(MenuOpen(), "");
+        EXPECT_EQ(Main().CyclingColours(), on);
+    }
+    EXPECT_EQ(Main().Colours().Current().Source, ColourSource::Palette);
+}

@@ -107,6 +107,7 @@ TEST(StartUp, MenuBarCaptionsOrderSeparatorsAndShortcuts)
           {"ZoomOut", "Zoom arrière", {QKeySequence(Qt::Key_Minus), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)}},
           {"RedrawView", "Redessiner la vue", {QKeySequence(Qt::Key_F5)}},
           {"Iterations", "Itérations…"},
+          {"ColourCycling", "Cycle des couleurs"},
           {"N4", "-"},
           {"StopDrawing", "Arrêter le dessin", {QKeySequence(Qt::Key_Escape)}}},
          Qt::ALT | Qt::Key_V},
