@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "ui/error_box.h"
 #include "ui/palette_dialogs.h"
@@ -40,6 +41,37 @@ int ComponentNumber(std::int32_t choice)
     if (choice == ChoiceCount)
         return 10;
     return choice <= 9 ? designed[choice - 1] : choice + 1;
+}
+
+// The picture scaled down to fit `room`, keeping its proportions, each pixel
+// the mean of those it covers. On the calling thread: the toolkit's smooth
+// scaling hands parts of a large picture to threads of its own.
+QImage Shrunk(const QImage& picture, QSize room)
+{
+    const QSize size = picture.size().scaled(room, Qt::KeepAspectRatio).boundedTo(picture.size());
+    if (size.isEmpty())
+        return {};
+    QImage shrunk(size, QImage::Format_RGB32);
+    const int width = picture.width(), height = picture.height();
+    for (int ty = 0; ty < size.height(); ++ty) {
+        const int top = ty * height / size.height(), bottom = std::max(top + 1, (ty + 1) * height / size.height());
+        auto* out = reinterpret_cast<QRgb*>(shrunk.scanLine(ty));
+        for (int tx = 0; tx < size.width(); ++tx) {
+            const int left = tx * width / size.width(), right = std::max(left + 1, (tx + 1) * width / size.width());
+            int red = 0, green = 0, blue = 0;
+            for (int y = top; y < bottom; ++y) {
+                const auto* in = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+                for (int x = left; x < right; ++x) {
+                    red += qRed(in[x]);
+                    green += qGreen(in[x]);
+                    blue += qBlue(in[x]);
+                }
+            }
+            const int count = (bottom - top) * (right - left);
+            out[tx] = qRgb(red / count, green / count, blue / count);
+        }
+    }
+    return shrunk;
 }
 
 QString Caption(std::int32_t choice)
@@ -143,7 +175,7 @@ void TTestFormula::ShowPreview(const QImage& picture)
         Preview->clear();
         return;
     }
-    Preview->setPixmap(QPixmap::fromImage(picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    Preview->setPixmap(QPixmap::fromImage(Shrunk(picture.convertToFormat(QImage::Format_RGB32), room)));
 }
 
 void TTestFormula::FormCreate()

@@ -82,7 +82,6 @@ class DeepReferenceCache;
 class QAction;
 class QDialog;
 class QImage;
-class QTimer;
 class TAboutBox;
 class TDrawingRunner;
 class TExportBox;
@@ -167,6 +166,11 @@ public:
     TSelectBox* SelectBox = nullptr;
     TTestFormula* TestFormula = nullptr;
 
+    // Starts (true) or stops the clock of the colour cycle, which calls
+    // CycleColoursStep about 30 times a second. A seam for tests, which call
+    // the step themselves.
+    std::function<void(bool run)> RunCycleClock;
+
     // Shows a dialog modally and returns its modal result.
     std::function<int(QDialog& dialog)> ShowModal;
     // The file dialogs of Charger and Sauvegarder: the confirmed name, or an
@@ -223,6 +227,7 @@ private:
     void TakeColouring(const Colouring& loaded);
     QImage PicturePreview() const;
     void StopCycling();
+    void RunCycle(bool run);
     void TellWhatWasLoaded();
     void StartOnTheWindowsImage();
     void RedrawImage();
@@ -235,7 +240,7 @@ private:
     // The reference orbit of the last deep drawing, for the next.
     std::unique_ptr<DeepReferenceCache> deepCache_;
     std::unique_ptr<TPictureColours> colours_;
-    QTimer* cycleTimer_ = nullptr;
+    bool cycleRunning_ = false; // the cycle's clock runs
     QAction* cyclingAction_ = nullptr;
     // The last picture that a drawing finished (the area's pixels) and its
     // view: what a step's preview is made of.

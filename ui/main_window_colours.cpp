@@ -31,10 +31,24 @@ void TBackGround::SetUpColours()
     } catch (const AppError&) {
         // A colouring out of range in the settings: the default one stays.
     }
-    cycleTimer_ = new QTimer(this);
-    cycleTimer_->setTimerType(Qt::PreciseTimer);
-    cycleTimer_->setInterval(CycleMilliseconds);
-    connect(cycleTimer_, &QTimer::timeout, this, &TBackGround::CycleColoursStep);
+    auto* clock = new QTimer(this);
+    clock->setTimerType(Qt::PreciseTimer);
+    clock->setInterval(CycleMilliseconds);
+    connect(clock, &QTimer::timeout, this, &TBackGround::CycleColoursStep);
+    RunCycleClock = [clock](bool run) {
+        if (run)
+            clock->start();
+        else
+            clock->stop();
+    };
+}
+
+void TBackGround::RunCycle(bool run)
+{
+    if (run == cycleRunning_)
+        return;
+    cycleRunning_ = run;
+    RunCycleClock(run);
 }
 
 // Makes `colouring` the one in force and recolours the picture at once.
@@ -104,7 +118,7 @@ void TBackGround::FormulaCommand()
         return;
     const Colouring offered = colours_->Current();
     const bool cycling = CyclingColours();
-    cycleTimer_->stop();
+    RunCycle(false);
     TestFormula->OfferColouring(offered, colours_->HasRows());
     TestFormula->ShowPreview(PicturePreview());
     TestFormula->Previewed = [this](const Colouring& colouring) {
@@ -122,7 +136,7 @@ void TBackGround::FormulaCommand()
         ChooseColouring(offered, false);
     }
     if (cycling && colours_->ThroughPalette())
-        cycleTimer_->start();
+        RunCycle(true);
     else if (cycling)
         StopCycling();
     RedrawImage();
@@ -146,7 +160,7 @@ void TBackGround::ColourCyclingClick()
         }
         if (!colours_->HasRows())
             Status->Say(tr("Les couleurs tourneront dès le prochain dessin"));
-        cycleTimer_->start();
+        RunCycle(true);
     });
 }
 
@@ -164,8 +178,8 @@ void TBackGround::StopCycling()
 {
     if (cyclingAction_ != nullptr && cyclingAction_->isChecked())
         cyclingAction_->setChecked(false);
-    if (cycleTimer_ == nullptr || !cycleTimer_->isActive())
+    if (!cycleRunning_)
         return;
-    cycleTimer_->stop();
+    RunCycle(false);
     RunCommand([this] { RememberColouring(colours_->Current()); });
 }

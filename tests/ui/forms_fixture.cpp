@@ -63,6 +63,8 @@ FormsTest::FormsTest()
         ADD_FAILURE() << "unexpected question: " << text.toStdString();
         return true;
     };
+    // The colour cycle turns when a test calls its step, never by the clock.
+    Main().RunCycleClock = [](bool) {};
     Main().OpenPictureDialog = [this] { return openChoice; };
     Main().SavePictureDialog = [this] { return saveChoice; };
     Select().ExecuteColorDialog = [this](const QColor& initial, QWidget*) {
