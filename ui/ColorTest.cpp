@@ -4,14 +4,13 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <algorithm>
 
 #include "ui/error_box.h"
 #include "ui/palette_dialogs.h"
 #include "ui/palette_panel.h"
+#include "ui/picture_preview.h"
 
 namespace {
 
@@ -41,37 +40,6 @@ int ComponentNumber(std::int32_t choice)
     if (choice == ChoiceCount)
         return 10;
     return choice <= 9 ? designed[choice - 1] : choice + 1;
-}
-
-// The picture scaled down to fit `room`, keeping its proportions, each pixel
-// the mean of those it covers. On the calling thread: the toolkit's smooth
-// scaling hands parts of a large picture to threads of its own.
-QImage Shrunk(const QImage& picture, QSize room)
-{
-    const QSize size = picture.size().scaled(room, Qt::KeepAspectRatio).boundedTo(picture.size());
-    if (size.isEmpty())
-        return {};
-    QImage shrunk(size, QImage::Format_RGB32);
-    const int width = picture.width(), height = picture.height();
-    for (int ty = 0; ty < size.height(); ++ty) {
-        const int top = ty * height / size.height(), bottom = std::max(top + 1, (ty + 1) * height / size.height());
-        auto* out = reinterpret_cast<QRgb*>(shrunk.scanLine(ty));
-        for (int tx = 0; tx < size.width(); ++tx) {
-            const int left = tx * width / size.width(), right = std::max(left + 1, (tx + 1) * width / size.width());
-            int red = 0, green = 0, blue = 0;
-            for (int y = top; y < bottom; ++y) {
-                const auto* in = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-                for (int x = left; x < right; ++x) {
-                    red += qRed(in[x]);
-                    green += qGreen(in[x]);
-                    blue += qBlue(in[x]);
-                }
-            }
-            const int count = (bottom - top) * (right - left);
-            out[tx] = qRgb(red / count, green / count, blue / count);
-        }
-    }
-    return shrunk;
 }
 
 QString Caption(std::int32_t choice)
@@ -148,9 +116,8 @@ void TTestFormula::MakePaletteSide()
     PreviewBox = new QGroupBox(tr("Aperçu"), this);
     PreviewBox->setObjectName(QStringLiteral("PreviewBox"));
     PreviewBox->setGeometry(FormulasWidth + PalettesWidth, top, PreviewWidth, height);
-    Preview = new QLabel(PreviewBox);
+    Preview = new TPicturePreview(PreviewBox);
     Preview->setObjectName(QStringLiteral("Preview"));
-    Preview->setAlignment(Qt::AlignCenter);
     Preview->setGeometry(8, 18, PreviewWidth - 16, height - 26);
     PreviewNote = new QLabel(tr("Cette image garde ses couleurs : les nouvelles viendront au prochain dessin (F5)"),
                              PreviewBox);
@@ -163,20 +130,14 @@ void TTestFormula::MakePaletteSide()
 void TTestFormula::OfferColouring(const Colouring& colouring, bool recolours)
 {
     Palettes->Offer(colouring);
+    // The note takes the bottom of the preview's room.
     PreviewNote->setVisible(!recolours);
+    Preview->resize(PreviewBox->width() - 16, PreviewBox->height() - 26 - (recolours ? 0 : PreviewNote->height()));
 }
 
 const Colouring& TTestFormula::ChosenColouring() const { return Palettes->Chosen(); }
 
-void TTestFormula::ShowPreview(const QImage& picture)
-{
-    const QSize room = Preview->size() - QSize(0, PreviewNote->isVisible() ? PreviewNote->height() : 0);
-    if (picture.isNull() || room.isEmpty()) {
-        Preview->clear();
-        return;
-    }
-    Preview->setPixmap(QPixmap::fromImage(Shrunk(picture.convertToFormat(QImage::Format_RGB32), room)));
-}
+void TTestFormula::ShowPreview(const QImage& picture) { Preview->Show(picture); }
 
 void TTestFormula::FormCreate()
 {

@@ -22,6 +22,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class TPalettePanel;
+class TPicturePreview;
 
 class TTestFormula : public TDialogForm {
     Q_OBJECT
@@ -36,7 +37,7 @@ public:
     QPushButton* OKButton;
     TPalettePanel* Palettes;
     QGroupBox* PreviewBox;
-    QLabel* Preview;
+    TPicturePreview* Preview;
     QLabel* PreviewNote;
 
     // Set by the radio button last selected, by the user or the program.

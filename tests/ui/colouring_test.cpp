@@ -3,6 +3,7 @@
 // rows of a drawing arrive in the colouring in force; the colours cycle; the
 // colouring is remembered, saved with the picture, brought back by Charger
 // and written by Exporter….
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -30,6 +31,7 @@
 #include "ui/colour_settings.h"
 #include "ui/palette_panel.h"
 #include "ui/picture_colours.h"
+#include "ui/picture_preview.h"
 #include "ui/status_line.h"
 
 // Colourings in failure messages, as the view line writes them.
@@ -54,22 +56,41 @@ PixelBuffer Area(const TBitmap& bitmap, std::int32_t width, std::int32_t height)
     return area;
 }
 
+// The mean of the pixels that the top-left pixel of a preview of `size`
+// covers.
+TPixel MeanOfCorner(const TBitmap& picture, QSize size)
+{
+    const int columns = std::max(1, picture.Width() / size.width()), rows = std::max(1, picture.Height() / size.height());
+    int red = 0, green = 0, blue = 0;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x) {
+            const TPixel p = picture.ScanLine(y)[x];
+            red += static_cast<int>((p >> 16) & 0xFF);
+            green += static_cast<int>((p >> 8) & 0xFF);
+            blue += static_cast<int>(p & 0xFF);
+        }
+    const int count = rows * columns;
+    return static_cast<TPixel>((red / count) << 16 | (green / count) << 8 | (blue / count));
+}
+
 // What the user does on the palette side of the colour dialog.
 using PanelAction = std::function<void(TPalettePanel& panel)>;
 
-// Picks a palette in the list with the keyboard, as a user does.
+// Opens a list and clicks one of its items, as a user does.
+void PickIn(QComboBox* list, const QString& item)
+{
+    const int wanted = list->findText(item);
+    ASSERT_GE(wanted, 0) << item.toStdString();
+    list->showPopup();
+    QAbstractItemView* items = list->view();
+    const QRect place = items->visualRect(items->model()->index(wanted, 0));
+    QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, place.center());
+    EXPECT_EQ(list->currentIndex(), wanted);
+}
+
 PanelAction PickPalette(const QString& name)
 {
-    return [name](TPalettePanel& panel) {
-        QComboBox* list = panel.PaletteList;
-        const int wanted = list->findText(name);
-        ASSERT_GE(wanted, 0) << name.toStdString();
-        list->setFocus();
-        for (int keys = 0; list->currentIndex() != wanted; ++keys) {
-            ASSERT_LT(keys, list->count()) << "the list stays at " << list->currentText().toStdString();
-            QTest::keyClick(list, list->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
-        }
-    };
+    return [name](TPalettePanel& panel) { PickIn(panel.PaletteList, name); };
 }
 
 void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2)); }
@@ -102,9 +123,6 @@ protected:
     UserAction InColourDialog(std::vector<PanelAction> actions, const char* button = "OKButton")
     {
         return [this, actions = std::move(actions), button](QDialog& dialog) {
-            // Active, as a desktop makes the dialog it shows: the keys go to it.
-            dialog.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
             for (const PanelAction& act : actions)
                 act(Panel());
             ClickButton(&dialog, button);
@@ -175,17 +193,11 @@ TEST_F(ColouringTest, EachChangeOfThePaletteSideRecoloursThePictureWithoutDrawin
              [](Colouring& e) { e.Colours = FindBuiltInPalette("feu")->Colours; }},
             {"the density", [](TPalettePanel& p) { TypeInto(p.Density, QStringLiteral("3.5")); },
              [](Colouring& e) { e.Density = 3.5; }},
-            {"the scale", [](TPalettePanel& p) {
-                 p.Scale->setFocus();
-                 QTest::keyClick(p.Scale, Qt::Key_Down);
-             },
+            {"the scale", [](TPalettePanel& p) { PickIn(p.Scale, QStringLiteral("logarithmique")); },
              [](Colouring& e) { e.Scale = ColourScale::Logarithmic; }},
             {"the offset", [](TPalettePanel& p) { TypeInto(p.Offset, QStringLiteral("40.5")); },
              [](Colouring& e) { e.Offset = 40.5; }},
-            {"the slider", [](TPalettePanel& p) {
-                 p.OffsetSlider->setFocus();
-                 QTest::keyClick(p.OffsetSlider, Qt::Key_Right);
-             },
+            {"the slider", [](TPalettePanel& p) { p.OffsetSlider->triggerAction(QSlider::SliderSingleStepAdd); },
              [](Colouring& e) { e.Offset = 41; }},
             {"smooth or banded colours", [](TPalettePanel& p) { Click(p.Smooth); },
              [](Colouring& e) { e.Smooth = !e.Smooth; }},
@@ -220,14 +232,16 @@ TEST_F(ColouringTest, ThePreviewFollowsEachChangeAndOnlyOkKeepsIt)
     // While the dialog is open, each change shows on the picture and in the
     // preview; Quitter puts the colours offered back.
     Run("Formula", {[&](QDialog& dialog) {
-            dialog.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
             PickPalette(QString::fromUtf8("Océan"))(Panel());
             EXPECT_EQ(Shown(), Expected(ocean));
             EXPECT_EQ(OnScreen(), Shown());
-            const QLabel* preview = dialog.findChild<QLabel*>(QStringLiteral("Preview"));
+            const auto* preview = dialog.findChild<TPicturePreview*>(QStringLiteral("Preview"));
             ASSERT_NE(preview, nullptr);
-            EXPECT_FALSE(preview->pixmap().isNull());
+            // The picture as it shows now, scaled down: the colour of its
+            // top-left corner.
+            ASSERT_FALSE(preview->Shown().isNull());
+            EXPECT_LE(preview->Shown().width(), preview->width());
+            EXPECT_EQ(preview->Shown().pixel(0, 0) & 0xFFFFFFu, MeanOfCorner(*Main().Bitmap, preview->Shown().size()));
             EXPECT_EQ(Shown(), Expected(ocean));
             ClickButton(&dialog, "QuitButton");
         }});
@@ -437,10 +451,8 @@ TEST_F(ColouringTest, ADeepViewIsRecolouredWithoutDrawingAgain)
     CountDrawings();
     Colouring c = ThroughPalette("arc-en-ciel");
     c.Scale = ColourScale::Logarithmic;
-    Run("Formula", {InColourDialog({PickPalette(QStringLiteral("Arc-en-ciel")), [](TPalettePanel& p) {
-                                        p.Scale->setFocus();
-                                        QTest::keyClick(p.Scale, Qt::Key_Down);
-                                    }})});
+    Run("Formula", {InColourDialog({PickPalette(QStringLiteral("Arc-en-ciel")),
+                                    [](TPalettePanel& p) { PickIn(p.Scale, QStringLiteral("logarithmique")); }})});
     ExpectShows(c);
     EXPECT_EQ(reports, 0) << "a drawing ran";
 }

@@ -15,12 +15,17 @@
 namespace {
 
 // The offscreen platform says, for every window shown, that it cannot pass
-// size hints on; nothing the tests look at depends on them.
+// size hints on, and for every list opened, that it cannot raise it nor grab
+// the keyboard; nothing the tests look at depends on them.
 QtMessageHandler standardHandler = nullptr;
 
 void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (!message.contains(QLatin1String("propagateSizeHints")) && standardHandler)
+    for (const char* noise : {"propagateSizeHints", "This plugin does not support raise()",
+                              "This plugin does not support grabbing the keyboard"})
+        if (message.contains(QLatin1String(noise)))
+            return;
+    if (standardHandler)
         standardHandler(type, context, message);
 }
 
