@@ -30,6 +30,7 @@ void TPictureColours::Start(SampleKind kind, std::int32_t width, std::int32_t he
     coloured_.SetSize(width_, height_);
     arrived_.assign(static_cast<std::size_t>(height_), 0);
     arrivedCount_ = 0;
+    shown_ = current_;
 }
 
 void TPictureColours::Forget(const Colouring& shown)
