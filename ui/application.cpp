@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLocale>
+#include <cstdio>
 
 #include "ondulix_version.h"
 #include "platform/errors.h"
 #include "platform/temporary_files.h"
 #include "ui/ColorTest.h"
 #include "ui/about.h"
+#include "ui/command_line.h"
 #include "ui/error_box.h"
 #include "ui/information.h"
 #include "ui/main_window.h"
@@ -86,8 +88,15 @@ int RunOndulix(int argc, char* argv[])
     QApplication application(argc, argv);
     try {
         SetUpApplication(application);
+        const StartRequest start = ReadCommandLine(QApplication::arguments());
+        if (start.ExitStatus) {
+            std::fputs(start.Text.toUtf8().constData(), *start.ExitStatus == 0 ? stdout : stderr);
+            return *start.ExitStatus;
+        }
         TForms forms;
         forms.BackGround->ShowAtStart();
+        if (!start.Picture.isEmpty())
+            forms.BackGround->OpenPicture(start.Picture);
         QApplication::exec();
     } catch (const AppError& error) {
         ShowStandardErrorBox(nullptr, ApplicationTitle(), ErrorBoxText(QString::fromUtf8(error.what())));

@@ -1,12 +1,10 @@
 #include "ui/colour_settings.h"
 
-#include <QSettings>
+#include "ui/user_settings.h"
 
 namespace {
 
 const QString ColouringKey = QStringLiteral("couleurs/coloriage");
-
-QSettings UserSettings() { return QSettings(QStringLiteral("ondulix"), QStringLiteral("ondulix")); }
 
 } // namespace
 

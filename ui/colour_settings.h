@@ -1,9 +1,8 @@
 #pragma once
 // The colouring remembered from one run to the next, in the user's settings
-// (QSettings, organisation and application "ondulix"), as the words of a
-// picture's view line (engine/colouring/colouring.h). The settings are the
-// user's file: what does not read back as a colouring gives the default one,
-// the formula's.
+// (ui/user_settings.h), as the words of a picture's view line
+// (engine/colouring/colouring.h). The settings are the user's file: what does
+// not read back as a colouring gives the default one, the formula's.
 #include "engine/colouring/colouring.h"
 
 Colouring RememberedColouring();

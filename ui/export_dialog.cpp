@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "ui/picture_dialogs.h"
+#include "ui/user_settings.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ constexpr ImageFormat ExportFormat = ImageFormat::Png;
 QString ExecuteExportFileDialog(QWidget* parent)
 {
     QFileDialog dialog(parent, TExportBox::tr("Exporter l'image"));
+    if (const QString folder = RememberedPictureFolder(); !folder.isEmpty())
+        dialog.setDirectory(folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     const std::string_view suffix = FormatOf(ExportFormat).Extensions.front();
     dialog.setDefaultSuffix(QString::fromUtf8(suffix.data(), static_cast<qsizetype>(suffix.size())));

@@ -28,6 +28,7 @@
 #include "ui/picture_dialogs.h"
 #include "ui/status_line.h"
 #include "ui/timing_log.h"
+#include "ui/user_settings.h"
 #include "ui/view_navigator.h"
 #include "ui/window_canvas.h"
 
@@ -116,6 +117,10 @@ void TBackGround::SetArea(std::int32_t width, std::int32_t height)
 
 void TBackGround::ShowAtStart()
 {
+    if (RestoreWindow(*this)) {
+        show();
+        return;
+    }
     if (const QScreen* desktop = screen())
         move(desktop->availableGeometry().center() - QPoint(DesignedWidth / 2, DesignedHeight / 2));
     showMaximized();
@@ -264,12 +269,18 @@ void TBackGround::closeEvent(QCloseEvent* event)
     }
     StopAll();
     StopCycling();
+    RememberWindow(*this);
     QMainWindow::closeEvent(event);
 }
 
 void TBackGround::LoadClick()
 {
-    RunCommand([this] { LoadCommand(); });
+    RunCommand([this] { LoadCommand(OpenPictureDialog); });
+}
+
+void TBackGround::OpenPicture(const QString& name)
+{
+    RunCommand([this, name] { LoadCommand([name] { return name; }); });
 }
 
 void TBackGround::SaveClick()
@@ -443,6 +454,7 @@ void TBackGround::PictureCommand(const std::function<QString()>& dialog, bool in
         RedrawImage();
         return;
     }
+    RememberPictureFolder(confirmed);
     Canvas->setCursor(Qt::WaitCursor);
     const PictureFile file = WindowPicture(confirmed);
     const auto then = [this, after] {
@@ -465,12 +477,12 @@ void TBackGround::PictureCommand(const std::function<QString()>& dialog, bool in
 
 // The picture's comments come back with it; a view among them becomes the
 // current view once the picture is shown.
-void TBackGround::LoadCommand()
+void TBackGround::LoadCommand(const std::function<QString()>& name)
 {
     loadedComments_.clear();
     loadedDamage_ = {};
     PictureCommand(
-        OpenPictureDialog, true,
+        name, true,
         [bitmap = Bitmap.get(), comments = &loadedComments_, damage = &loadedDamage_](const PictureFile& file,
                                                                                       const DrawControl& control) {
             *comments = LoadPicture(file.Path, *bitmap, file.Format, control.Progress, damage);

@@ -17,7 +17,8 @@
 // carries; the status bar says what came with it: the view, none, a picture
 // cut short. A drawing after a picture of another size starts on a white
 // image of the window's size again. Sauvegarder writes the whole Bitmap,
-// with the view it shows.
+// with the view it shows. Their file dialogs and Exporter's open in the
+// folder of the last picture that one of them was given.
 //
 // The drawing step of a command (and the decoding of Charger) runs in the
 // background (ui/drawing_runner.h): the command's later steps run when it
@@ -105,8 +106,12 @@ public:
     TBackGround();
     ~TBackGround() override;
 
-    // Centred at the designed size, then maximised.
+    // As the window was when it last closed (ui/user_settings.h); on a first
+    // run centred at the designed size, then maximised.
     void ShowAtStart();
+    // Opens the picture named as Charger opens the one its dialog confirms,
+    // errors included: the picture given on the command line.
+    void OpenPicture(const QString& name);
 
     void LoadClick();
     void SaveClick();
@@ -212,7 +217,7 @@ private:
     void LyapounovCommand();
     void ExtraLyapounovCommand();
     void FormulaCommand();
-    void LoadCommand();
+    void LoadCommand(const std::function<QString()>& name);
     void SaveCommand();
     void ExportCommand();
     std::optional<ExportRequest> AskForExport();

@@ -13,6 +13,7 @@
 #include "ui/main_window.h"
 #include "ui/picture_colours.h"
 #include "ui/status_line.h"
+#include "ui/user_settings.h"
 
 void TBackGround::ExportClick()
 {
@@ -38,6 +39,7 @@ void TBackGround::ExportCommand()
     const std::optional<ExportRequest> request = ExportDialog();
     if (!request)
         return;
+    RememberPictureFolder(QString::fromStdString(request->File.Path));
     const std::int32_t width = request->Width, height = request->Height;
     const auto view = ScaledSessionView(*shown, Session.Area(), {width, height});
     if (!view)

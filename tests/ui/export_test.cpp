@@ -17,6 +17,7 @@
 #include "engine/view_scaling.h"
 #include "engine/view_text.h"
 #include "forms_fixture.h"
+#include "ui/user_settings.h"
 #include "platform/codecs/picture_format.h"
 #include "platform/float_env.h"
 #include "tests/support/test_files.h"
@@ -71,6 +72,7 @@ TEST_F(ExportTest, WritesTheViewAtTheSizeAskedAndLeavesTheWindowAlone)
         Run("Export");
         ASSERT_TRUE(errors.empty()) << errors.front().Text.toStdString();
         EXPECT_EQ(Said(), QString::fromStdString("Image exportée : " + PathOf("grand.png")));
+        EXPECT_EQ(RememberedPictureFolder(), folder.path()); // where the next dialogs open
         EXPECT_EQ(Main().Bitmap->Pixels(), window);
         EXPECT_EQ(EngineFields(Engine()), fields);
 

@@ -10,6 +10,7 @@
 #include "forms_fixture.h"
 #include "ui/colors.h"
 #include "ui/error_box.h"
+#include "ui/user_settings.h"
 
 TEST(StartUp, CreatesTheFiveFormsInOrderAndBindsTheEngineToAWhiteImage)
 {
@@ -43,6 +44,7 @@ TEST(StartUp, CreatesTheFiveFormsInOrderAndBindsTheEngineToAWhiteImage)
 
 TEST(StartUp, MainWindowCaptionFrameAndBlackCanvas)
 {
+    const EmptySettings firstRun;
     TForms forms;
     TBackGround& main = *forms.BackGround;
     EXPECT_EQ(main.windowTitle(), "Ondulix - © 2026 Ondulix");
@@ -59,6 +61,34 @@ TEST(StartUp, MainWindowCaptionFrameAndBlackCanvas)
     ASSERT_FALSE(shown.isNull());
     for (const QPoint p : {QPoint(0, 0), QPoint(400, 300), QPoint(shown.width() - 1, shown.height() - 1)})
         EXPECT_EQ(shown.pixel(p) & 0xFFFFFFu, 0u) << p.x() << "," << p.y();
+}
+
+// The window opens as it last closed, maximised or not; settings that do not
+// read back as a window's leave it as on a first run.
+TEST(StartUp, TheWindowOpensAsItLastClosed)
+{
+    const EmptySettings firstRun;
+    const QRect normal(40, 50, 520, 400);
+    for (const bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised);
+        {
+            TForms closed;
+            closed.BackGround->setGeometry(normal);
+            closed.BackGround->show();
+            if (maximised)
+                closed.BackGround->showMaximized();
+            ASSERT_TRUE(closed.BackGround->close());
+        }
+        TForms forms;
+        forms.BackGround->ShowAtStart();
+        EXPECT_EQ(forms.BackGround->isMaximized(), maximised);
+        EXPECT_EQ(forms.BackGround->normalGeometry(), normal);
+    }
+    UserSettings().setValue(QStringLiteral("fenetre/geometrie"), QByteArray("pas une fenêtre"));
+    TForms forms;
+    forms.BackGround->ShowAtStart();
+    EXPECT_TRUE(forms.BackGround->isMaximized());
+    EXPECT_EQ(forms.BackGround->normalGeometry().size(), QSize(801, 611));
 }
 
 namespace {
