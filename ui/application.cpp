@@ -71,6 +71,24 @@ void DropStartUpNoise(QtMsgType type, const QMessageLogContext& context, const Q
 
 } // namespace
 
+namespace {
+
+QStringList RawArguments(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+int Leave(const StartRequest& request)
+{
+    std::fputs(request.Text.toUtf8().constData(), *request.ExitStatus == 0 ? stdout : stderr);
+    return *request.ExitStatus;
+}
+
+} // namespace
+
 void QuietStartUpNoise()
 {
     const QtMessageHandler previous = qInstallMessageHandler(DropStartUpNoise);
@@ -85,14 +103,17 @@ int RunOndulix(int argc, char* argv[])
     // program, and a save interrupted by a signal leaves no temporary file.
     IgnoreFileSizeSignal();
     RemoveTemporariesOnTermination();
+    // --help and --version answer where there is no display too, before the
+    // application object; anything else waits until it has taken its own
+    // options (-platform...) out.
+    if (const StartRequest early = ReadCommandLine(RawArguments(argc, argv)); early.ExitStatus == 0)
+        return Leave(early);
     QApplication application(argc, argv);
     try {
         SetUpApplication(application);
         const StartRequest start = ReadCommandLine(QApplication::arguments());
-        if (start.ExitStatus) {
-            std::fputs(start.Text.toUtf8().constData(), *start.ExitStatus == 0 ? stdout : stderr);
-            return *start.ExitStatus;
-        }
+        if (start.ExitStatus)
+            return Leave(start);
         TForms forms;
         forms.BackGround->ShowAtStart();
         if (!start.Picture.isEmpty())
