@@ -180,7 +180,7 @@ DeepSteered SteerDeep(const DeepView& view, PictureSize area, const ViewStep& st
 
 std::optional<DeepView> DeepOfView(const View& view, PictureSize area, std::int32_t iterations)
 {
-    if (!IsEscapeTime(view.Kind) || area.Width <= 0 || area.Height <= 0)
+    if (!HasDeepViews(view.Kind) || area.Width <= 0 || area.Height <= 0)
         return std::nullopt;
     const EscapeTimeGrid grid = GridOf(view, area.Width, area.Height);
     if (!(grid.Zoom > 0))
@@ -237,7 +237,7 @@ std::optional<std::int32_t> OffsetOf(const DecimalNumber& number, float zoom, st
 std::optional<View> ViewOfDeep(const DeepView& deep, PictureSize area)
 {
     // Floats end near 3.4e38.
-    if (!IsEscapeTime(deep.Kind) || area.Width <= 0 || area.Height <= 0 || deep.Zoom.Magnitude() > 38)
+    if (!HasDeepViews(deep.Kind) || area.Width <= 0 || area.Height <= 0 || deep.Zoom.Magnitude() > 38)
         return std::nullopt;
     const float zoom = NearestFloat(deep.Zoom);
     if (!std::isfinite(zoom) || !(zoom > 0))

@@ -6,14 +6,10 @@
 
 void Draw(TFractal& fractal, FractalKind kind, const DrawControl& control)
 {
-    switch (kind) {
-    case FractalKind::Julia:
-    case FractalKind::Mandelbrot:
+    if (IsEscapeTime(kind))
         return control.Reference ? DrawEscapeTimeReference(fractal, kind, control)
                                  : FastDrawEscapeTime(fractal, kind, control);
-    case FractalKind::Lyapunov:
-        return control.Reference ? DrawLyapunovReference(fractal, control) : FastDrawLyapunov(fractal, control);
-    }
+    return control.Reference ? DrawLyapunovReference(fractal, control) : FastDrawLyapunov(fractal, control);
 }
 
 void DrawBand(TFractal& fractal, FractalKind kind, TBitmap& band, std::int32_t first, const DrawControl& control)

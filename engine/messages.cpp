@@ -144,8 +144,8 @@ std::string_view MessagePattern(EngineMessage code)
         return "hors de l'intervalle de {1} à {2}";
     case M::DeepNotACount:
         return "ce n'est pas un nombre entier";
-    case M::DeepOnlyEscapeTime:
-        return "seuls julia et mandelbrot se dessinent en profondeur";
+    case M::DeepOnlyDeepKinds:
+        return "seuls {1} se dessinent en profondeur";
     case M::DeepFieldZoom:
         return "le zoom";
     case M::DeepFieldCentreRe:

@@ -84,7 +84,7 @@ enum class EngineMessage {
     DeepTooManyDigits,
     DeepOutsideInterval,
     DeepNotACount,
-    DeepOnlyEscapeTime,
+    DeepOnlyDeepKinds,
     DeepFieldZoom,
     DeepFieldCentreRe,
     DeepFieldCentreIm,

@@ -28,7 +28,7 @@ constexpr ParameterField BoundField{
 constexpr ParameterField ReField{
     .Key = "re",
     .Option = "--re",
-    .Help = "partie réelle de la constante C ({defaults}) ;\nl'image de mandelbrot n'en dépend pas",
+    .Help = "partie réelle de la constante C ({defaults}) ;\n{pixel-c}",
     .Converts = Conversion::Single,
     .Stores = {{{3, &TFractal::ZRe}, {5, &TFractal::CRe}}},
     .Entry = DialogEntry::RInput,
@@ -180,7 +180,7 @@ constexpr ParameterField DeepBoundField{
 constexpr ParameterField DeepReField{
     .Key = "re",
     .Option = "--re",
-    .Help = "julia : partie réelle de la constante C ({defaults})",
+    .Help = "{kinds} : partie réelle de la constante C ({defaults})",
     .Converts = Conversion::Decimal,
     .Stores = {},
     .Entry = DialogEntry::RInput,
@@ -189,7 +189,7 @@ constexpr ParameterField DeepReField{
 constexpr ParameterField DeepImField{
     .Key = "im",
     .Option = "--im",
-    .Help = "julia : partie imaginaire de C ({defaults})",
+    .Help = "{kinds} : partie imaginaire de C ({defaults})",
     .Converts = Conversion::Decimal,
     .Stores = {},
     .Entry = DialogEntry::IInput,
@@ -288,7 +288,6 @@ constexpr bool WellFormed(const FieldPage& page)
     }
     return count > 0 && std::all_of(stores.begin(), stores.begin() + count, [](int n) { return n == 1; });
 }
-static_assert(WellFormed(JuliaPage) && WellFormed(MandelbrotPage));
 
 // The type of deep field that each conversion stores into (DeepField's order).
 constexpr std::size_t DeepFieldTypeOf(Conversion conversion)
@@ -324,12 +323,47 @@ constexpr bool WellFormedDeep(const FieldPage& page)
     }
     return !page.Rows.empty();
 }
-static_assert(WellFormedDeep(DeepJuliaPage) && WellFormedDeep(DeepMandelbrotPage));
-static_assert(WellFormed(LyapunovCountPage) && WellFormed(LyapunovRatePage));
 
-constexpr const FieldPage* JuliaPages[] = {&JuliaPage};
-constexpr const FieldPage* MandelbrotPages[] = {&MandelbrotPage};
-constexpr const FieldPage* LyapunovPages[] = {&LyapunovCountPage, &LyapunovRatePage};
+// Every page, a kind's pages side by side in the order of PagesOf; and every
+// deep page.
+constexpr const FieldPage* AllPages[] = {&JuliaPage, &MandelbrotPage, &LyapunovCountPage, &LyapunovRatePage};
+constexpr const FieldPage* DeepPages[] = {&DeepJuliaPage, &DeepMandelbrotPage};
+static_assert(std::all_of(std::begin(AllPages), std::end(AllPages), [](const FieldPage* p) { return WellFormed(*p); }));
+static_assert(std::all_of(std::begin(DeepPages), std::end(DeepPages),
+                          [](const FieldPage* p) { return WellFormedDeep(*p); }));
+
+constexpr std::span<const FieldPage* const> PagesIn(FractalKind kind)
+{
+    const auto first = std::find_if(std::begin(AllPages), std::end(AllPages),
+                                    [kind](const FieldPage* page) { return page->Kind == kind; });
+    const auto end =
+        std::find_if(first, std::end(AllPages), [kind](const FieldPage* page) { return page->Kind != kind; });
+    return {first, end};
+}
+
+constexpr const FieldPage* DeepPageIn(FractalKind kind)
+{
+    for (const FieldPage* page : DeepPages)
+        if (page->Kind == kind)
+            return page;
+    return nullptr;
+}
+
+// Each kind has its pages, side by side, the drawing page first; exactly the
+// kinds with deep views have a deep page, one each.
+constexpr bool EveryKindHasItsPages()
+{
+    std::size_t pages = 0, deepPages = 0;
+    for (const FractalKindRow& kind : FractalKinds) {
+        const auto own = PagesIn(kind.Kind);
+        if (own.empty() || !own.front()->Draws || (DeepPageIn(kind.Kind) != nullptr) != kind.Deep)
+            return false;
+        pages += own.size();
+        deepPages += kind.Deep ? 1 : 0;
+    }
+    return pages == std::size(AllPages) && deepPages == std::size(DeepPages);
+}
+static_assert(EveryKindHasItsPages());
 
 } // namespace
 
@@ -340,18 +374,7 @@ const FieldPage& LyapunovRateFields = LyapunovRatePage;
 const FieldPage& DeepJuliaFields = DeepJuliaPage;
 const FieldPage& DeepMandelbrotFields = DeepMandelbrotPage;
 
-std::span<const FieldPage* const> PagesOf(FractalKind kind)
-{
-    switch (kind) {
-    case FractalKind::Julia:
-        return JuliaPages;
-    case FractalKind::Mandelbrot:
-        return MandelbrotPages;
-    case FractalKind::Lyapunov:
-        return LyapunovPages;
-    }
-    return {};
-}
+std::span<const FieldPage* const> PagesOf(FractalKind kind) { return PagesIn(kind); }
 
 const FieldRow* RowOf(FractalKind kind, const ParameterField& field)
 {
@@ -371,18 +394,7 @@ bool HasOption(FractalKind kind, std::string_view option)
     return false;
 }
 
-const FieldPage* DeepPageOf(FractalKind kind)
-{
-    switch (kind) {
-    case FractalKind::Julia:
-        return &DeepJuliaPage;
-    case FractalKind::Mandelbrot:
-        return &DeepMandelbrotPage;
-    case FractalKind::Lyapunov:
-        return nullptr;
-    }
-    return nullptr;
-}
+const FieldPage* DeepPageOf(FractalKind kind) { return DeepPageIn(kind); }
 
 const FieldRow* DeepRowOf(FractalKind kind, const ParameterField& field)
 {

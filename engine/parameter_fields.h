@@ -14,13 +14,14 @@
 //
 // A new parameter is a ParameterField and one row in the page of each kind
 // that has it; a new kind is a page of rows (the fields it shares with others
-// and its own) and its case in PagesOf.
+// and its own), listed with the others' pages.
 //
-// Julia and Mandelbrot also have a deep page each (DeepPageOf): the texts of
-// a deep view (engine/deep/deep_view.h), which go into the fields of
-// DeepViewTexts rather than the engine's, the decimal numbers kept as typed
-// with every digit. The window has no deep page yet: the renderer's --deep
-// options and the view line of deep pictures are made from them.
+// The kinds with deep views (engine/fractal_kind.h) also have a deep page
+// each (DeepPageOf): the texts of a deep view (engine/deep/deep_view.h),
+// which go into the fields of DeepViewTexts rather than the engine's, the
+// decimal numbers kept as typed with every digit. The window has no deep page
+// yet: the renderer's --deep options and the view line of deep pictures are
+// made from them.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -65,8 +66,10 @@ struct ParameterField {
     std::string_view Option; // the renderer's option
     // The renderer's help after the option and its value: {label} is the
     // row's label, {defaults} the defaults of every kind that has the field
-    // ("200 / 200"), {default} the one default they share; a new line goes on
-    // in the help's text column.
+    // ("200 / 200"), {default} the one default they share, {kinds} the names
+    // of those kinds, {pixel-c} says that the pictures of those whose grid
+    // point is C do not depend on it; a new line goes on in the help's text
+    // column.
     std::string_view Help;
     Conversion Converts;
     // One store, or two when the text goes into two fields; its text reads

@@ -39,7 +39,8 @@ void BetweenRows(const DrawControl& control, std::int32_t done, std::int32_t tot
         throw DrawingStopped();
 }
 
-std::int32_t JuliaPoint(TFractal& f, const EscapeTimeGrid& g, std::int32_t k, std::int32_t column)
+// The grid point is Z's start (Julia).
+std::int32_t StartingZPoint(TFractal& f, const EscapeTimeGrid& g, std::int32_t k, std::int32_t column)
 {
     // Counted with integers: the same points as 32-bit float counters within
     // +-2^24, and no stall beyond. The pixel position is still a truncation of
@@ -55,7 +56,8 @@ std::int32_t JuliaPoint(TFractal& f, const EscapeTimeGrid& g, std::int32_t k, st
     return n;
 }
 
-std::int32_t MandelbrotPoint(TFractal& f, const EscapeTimeGrid& g, std::int32_t k, std::int32_t column)
+// The grid point is C, Z starting at 0 (Mandelbrot).
+std::int32_t CPoint(TFractal& f, const EscapeTimeGrid& g, std::int32_t k, std::int32_t column)
 {
     const std::int32_t py = g.PixelRow(k);
     f.ZRe = 0.0f;
@@ -71,15 +73,9 @@ std::int32_t MandelbrotPoint(TFractal& f, const EscapeTimeGrid& g, std::int32_t 
 
 EscapePoint EscapePointOf(FractalKind kind)
 {
-    switch (kind) {
-    case FractalKind::Julia:
-        return JuliaPoint;
-    case FractalKind::Mandelbrot:
-        return MandelbrotPoint;
-    case FractalKind::Lyapunov:
-        break;
-    }
-    return nullptr;
+    if (!IsEscapeTime(kind))
+        return nullptr;
+    return GridPointIsC(kind) ? CPoint : StartingZPoint;
 }
 
 EscapeFractions FractionsOf(const TFractal& f)

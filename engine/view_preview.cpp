@@ -43,7 +43,7 @@ Geometry GeometryOf(const SessionView& view, PictureSize area, mpfr_prec_t p)
     return g;
 }
 
-// Julia's constant, exactly (a 32-bit view's float, a deep view's decimal).
+// The engine's constant C of a Julia view, exactly (a 32-bit view's float, a deep view's decimal).
 Geometry ConstantOf(const SessionView& view, mpfr_prec_t p)
 {
     Geometry c{Mpfr(p), Mpfr(p), Mpfr(p)};
@@ -62,8 +62,8 @@ bool SameSet(const SessionView& from, const SessionView& to, mpfr_prec_t p)
     const FractalKind kind = KindOf(from);
     if (kind != KindOf(to) || !IsEscapeTime(kind))
         return false;
-    if (kind != FractalKind::Julia)
-        return true;
+    if (GridPointIsC(kind))
+        return true; // every pixel has its own C
     const Geometry a = ConstantOf(from, p), b = ConstantOf(to, p);
     return mpfr_equal_p(a.Re.get(), b.Re.get()) && mpfr_equal_p(a.Im.get(), b.Im.get());
 }

@@ -109,7 +109,7 @@ UsageError NotApplying(const OptionSpec& spec, FractalKind kind, bool deep)
     const std::string kindName(FractalKindName(kind));
     if (spec.Id == Opt::Deep)
         return {RenderMessage::DeepNotForKind,
-                {option, kindName, KindNames(DeepKinds(), ", ", " " + MessageSentence(PlatformMessage::And) + " ")}};
+                {option, kindName, DeepKindList()}};
     if (deep)
         return {RenderMessage::OptionNotDeep, {option, kindName}};
     if (spec.Id == Opt::Field && HasDeepOption(kind, spec.Name))
@@ -405,26 +405,6 @@ bool AnyGiven(const GivenTexts& given, const FieldPage& page)
         if (given.contains(row.Field->Option))
             return true;
     return false;
-}
-
-std::string KindNames(std::span<const FractalKind> kinds, std::string_view separator, std::string_view lastSeparator)
-{
-    std::string names;
-    for (std::size_t i = 0; i < kinds.size(); ++i) {
-        if (i > 0)
-            names += i + 1 < kinds.size() ? separator : lastSeparator;
-        names += FractalKindName(kinds[i]);
-    }
-    return names;
-}
-
-std::vector<FractalKind> DeepKinds()
-{
-    std::vector<FractalKind> kinds;
-    for (const FractalKind kind : AllFractalKinds)
-        if (DeepPageOf(kind) != nullptr)
-            kinds.push_back(kind);
-    return kinds;
 }
 
 ParsedCommandLine ParseRenderArguments(std::span<const std::string_view> args)

@@ -33,13 +33,6 @@ void ApplyGiven(const GivenTexts& given, PageTexts& texts);
 // Whether a text of the page was given.
 bool AnyGiven(const GivenTexts& given, const FieldPage& page);
 
-// The fractals' names between separators: "julia, mandelbrot ou lyapunov"
-// for all of them, ", " and " ou ".
-std::string KindNames(std::span<const FractalKind> kinds, std::string_view separator, std::string_view lastSeparator);
-
-// The fractals that have deep views (--deep).
-std::vector<FractalKind> DeepKinds();
-
 struct RenderOptions {
     static constexpr std::int32_t MaxSide = 32768;
 

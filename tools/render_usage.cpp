@@ -2,6 +2,7 @@
 // the drawing dialog's tables (engine/parameter_fields.h), so the help cannot
 // drift from what is drawn.
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -131,12 +132,28 @@ std::vector<std::vector<FractalKind>> KindsSharingFields()
 // The rows that show a field, one for each kind that has it.
 using RowFinder = const FieldRow* (*)(FractalKind, const ParameterField&);
 
+// "l'image de mandelbrot n'en dépend pas", for the kinds whose grid point
+// is C; for several, the verb on a line of its own.
+std::string NotDependingOn(const std::vector<FractalKind>& kinds)
+{
+    std::vector<FractalKind> pixelC;
+    std::copy_if(kinds.begin(), kinds.end(), std::back_inserter(pixelC), GridPointIsC);
+    if (pixelC.empty())
+        return {};
+    const std::string names = "de " + KindNames(pixelC, ", de ", " et de ");
+    return pixelC.size() == 1 ? "l'image " + names + " n'en dépend pas"
+                              : "les images " + names + "\nn'en dépendent pas";
+}
+
 std::string FieldHelp(const std::vector<FractalKind>& kinds, const ParameterField& field, RowFinder rowOf = RowOf)
 {
+    std::vector<FractalKind> owners;
     std::vector<const FieldRow*> rows;
     for (const FractalKind kind : kinds)
-        if (const FieldRow* row = rowOf(kind, field))
+        if (const FieldRow* row = rowOf(kind, field)) {
+            owners.push_back(kind);
             rows.push_back(row);
+        }
     std::string defaults;
     for (const FieldRow* row : rows)
         defaults += (defaults.empty() ? "" : " / ") + std::string(row->Default);
@@ -144,6 +161,8 @@ std::string FieldHelp(const std::vector<FractalKind>& kinds, const ParameterFiel
     Replace(help, "{label}", std::string(rows.front()->Label));
     Replace(help, "{defaults}", defaults);
     Replace(help, "{default}", std::string(rows.front()->Default));
+    Replace(help, "{kinds}", KindNames(owners, ", ", " et "));
+    Replace(help, "{pixel-c}", NotDependingOn(owners));
     return OptionLine(std::string(field.Option) + " " + std::string(ValueName(field.Converts)), help);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/deep_dialog.h"
 #include "engine/draw.h"
 #include "engine/formulas.h"
+#include "engine/parameter_fields.h"
 #include "engine/parameters.h"
 #include "engine/sample_sink.h"
 #include "engine/start_up.h"
@@ -310,19 +311,14 @@ void TBackGround::QuitClick()
     });
 }
 
-void TBackGround::DoJuliaClick()
+void TBackGround::FractalClick(FractalKind kind)
 {
-    RunCommand([this] { EscapeTimeCommand(TSelectBox::Configuration::Julia, FractalKind::Julia); });
-}
-
-void TBackGround::DoMandelbrotClick()
-{
-    RunCommand([this] { EscapeTimeCommand(TSelectBox::Configuration::Mandelbrot, FractalKind::Mandelbrot); });
-}
-
-void TBackGround::DoLyapounovClick()
-{
-    RunCommand([this] { LyapounovCommand(); });
+    RunCommand([this, kind] {
+        if (IsEscapeTime(kind))
+            EscapeTimeCommand(kind);
+        else
+            LyapounovCommand();
+    });
 }
 
 void TBackGround::InitLyapounovClick()
@@ -351,13 +347,13 @@ void TBackGround::AboutMenuItemClick()
     });
 }
 
-void TBackGround::EscapeTimeCommand(TSelectBox::Configuration configuration, FractalKind kind)
+void TBackGround::EscapeTimeCommand(FractalKind kind)
 {
     if (!HasEngine())
         return;
     SelectBox->Fractal = Fractal.get();
     const std::optional<SessionView> offered = Session.Offered() ? Session.Current(*Fractal) : std::nullopt;
-    SelectBox->Configure(configuration, offered ? &*offered : nullptr);
+    SelectBox->Configure(*PagesOf(kind).front(), offered ? &*offered : nullptr);
     if (ShowModal(*SelectBox) != mrOk) {
         SelectBox->RestoreTextsUnderDeep();
         RedrawImage();
@@ -388,7 +384,7 @@ void TBackGround::LyapounovCommand()
     if (!HasEngine())
         return;
     SelectBox->Fractal = Fractal.get();
-    SelectBox->Configure(TSelectBox::Configuration::Lyapounov, Session.Offered());
+    SelectBox->Configure(LyapunovCountFields, Session.Offered());
     const auto after = [this] {
         RedrawImage();
         SelectBox->ShowAgain();
@@ -412,7 +408,7 @@ void TBackGround::ExtraLyapounovCommand()
     if (!HasEngine())
         return;
     SelectBox->Fractal = Fractal.get();
-    SelectBox->Configure(TSelectBox::Configuration::ExtraLyapounov, Session.Offered());
+    SelectBox->Configure(LyapunovRateFields, Session.Offered());
     const int result = ShowModal(*SelectBox);
     // The X offset field served for the starting value: take the texts, then
     // give the field its offset back for the next Julia or Mandelbrot drawing.

@@ -119,9 +119,12 @@ public:
     void ClearClick();
     void RefreshClick();
     void QuitClick();
-    void DoJuliaClick();
-    void DoMandelbrotClick();
-    void DoLyapounovClick();
+    // The Fractale menu's commands, one for each kind (engine/fractal_kind.h);
+    // DoJuliaClick, DoMandelbrotClick and DoLyapounovClick by their names.
+    void FractalClick(FractalKind kind);
+    void DoJuliaClick() { FractalClick(FractalKind::Julia); }
+    void DoMandelbrotClick() { FractalClick(FractalKind::Mandelbrot); }
+    void DoLyapounovClick() { FractalClick(FractalKind::Lyapunov); }
     void FormulaClick();
     void InitLyapounovClick();
     void HelpMenuItemClick();
@@ -201,7 +204,7 @@ private:
     void Follow(const SteeringOutcome& outcome);
     void RunCommand(const std::function<void()>& command);
     void ShowError(const QString& message);
-    void EscapeTimeCommand(TSelectBox::Configuration configuration, FractalKind kind);
+    void EscapeTimeCommand(FractalKind kind);
     void DrawView(const SessionView& view, std::function<void()> then);
     void InBackground(std::function<void(const DrawControl&)> step, const TBitmap* rows, std::function<void()> then);
     void Ended(std::exception_ptr error, const std::function<void()>& then);

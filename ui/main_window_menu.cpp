@@ -1,9 +1,11 @@
 // The main window's menus, made from one table: each command's name,
-// caption, handler, keys and when it is greyed; and the arrows, which steer
-// the view without a menu item.
+// caption, handler, keys and when it is greyed, the Fractale menu's from the
+// table of kinds; and the arrows, which steer the view without a menu item.
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <functional>
 #include <optional>
 
 #include "ui/main_window.h"
@@ -14,11 +16,25 @@ namespace {
 struct Command {
     const char* Name;
     const char* Caption = ""; // French, UTF-8: the source of its translation
-    void (TBackGround::*Handler)() = nullptr;
+    std::function<void(TBackGround&)> Handler = nullptr;
     std::optional<GreyedWhen> Greyed = std::nullopt; // nothing: never greyed
     QList<QKeySequence> Keys = {};
     bool Checkable = false; // on and off, with a check mark
+    const char* Context = "TBackGround"; // of the caption's translation
 };
+
+// The drawing command of each kind.
+std::vector<Command> FractalCommands()
+{
+    std::vector<Command> commands;
+    for (const FractalKindRow& row : FractalKinds)
+        commands.push_back({.Name = row.Command,
+                            .Caption = row.Caption,
+                            .Handler = [kind = row.Kind](TBackGround& w) { w.FractalClick(kind); },
+                            .Greyed = GreyedWhen::Drawing,
+                            .Context = "FractalKind"});
+    return commands;
+}
 
 struct Menu {
     const char* Name;
@@ -44,13 +60,7 @@ std::vector<Menu> Menus()
            GreyedWhen::Drawing},
           {"N2"},
           {"Quit", QT_TRANSLATE_NOOP("TBackGround", "&Quitter"), &W::QuitClick}}},
-        {"FractalMenuItem",
-         QT_TRANSLATE_NOOP("TBackGround", "&Fractale"),
-         {{"DoJulia", QT_TRANSLATE_NOOP("TBackGround", "&Julia"), &W::DoJuliaClick, GreyedWhen::Drawing},
-          {"DoMandelbrot", QT_TRANSLATE_NOOP("TBackGround", "&Mandelbrot"), &W::DoMandelbrotClick,
-           GreyedWhen::Drawing},
-          {"DoLyapounov", QT_TRANSLATE_NOOP("TBackGround", "&Lyapounov"), &W::DoLyapounovClick,
-           GreyedWhen::Drawing}}},
+        {"FractalMenuItem", QT_TRANSLATE_NOOP("TBackGround", "&Fractale"), FractalCommands()},
         {"ViewMenu",
          QT_TRANSLATE_NOOP("TBackGround", "&Vue"),
          {{"PreviousView", QT_TRANSLATE_NOOP("TBackGround", "Vue &précédente"), &W::PreviousViewClick,
@@ -127,17 +137,17 @@ void TBackGround::CreateMenu()
         QMenu* menu = menuBar()->addMenu(tr(m.Title));
         menu->setObjectName(QString::fromLatin1(m.Name));
         for (const Command& c : m.Commands) {
-            if (c.Handler == nullptr) {
+            if (!c.Handler) {
                 menu->addSeparator()->setObjectName(QString::fromLatin1(c.Name));
                 continue;
             }
-            auto* action = new QAction(tr(c.Caption), menu);
+            auto* action = new QAction(QCoreApplication::translate(c.Context, c.Caption), menu);
             action->setObjectName(QString::fromLatin1(c.Name));
             if (!c.Keys.isEmpty())
                 action->setShortcuts(c.Keys);
             action->setCheckable(c.Checkable);
             menu->addAction(action);
-            connect(action, &QAction::triggered, this, c.Handler);
+            connect(action, &QAction::triggered, this, [this, handler = c.Handler] { handler(*this); });
             if (c.Greyed)
                 greyed_.emplace_back(action, *c.Greyed);
         }

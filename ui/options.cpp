@@ -27,21 +27,6 @@ QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), 
 constexpr DialogEntry AllEntries[] = {DialogEntry::ZoomEdit, DialogEntry::SetSizeValue, DialogEntry::RInput,
                                       DialogEntry::IInput,   DialogEntry::XInput,       DialogEntry::YInput};
 
-const FieldPage& PageOf(TSelectBox::Configuration configuration)
-{
-    switch (configuration) {
-    case TSelectBox::Configuration::Julia:
-        return JuliaFields;
-    case TSelectBox::Configuration::Mandelbrot:
-        return MandelbrotFields;
-    case TSelectBox::Configuration::Lyapounov:
-        return LyapunovCountFields;
-    case TSelectBox::Configuration::ExtraLyapounov:
-        return LyapunovRateFields;
-    }
-    return JuliaFields;
-}
-
 // An edit box that holds an offset in some configuration.
 bool IsOffsetEntry(DialogEntry entry)
 {
@@ -130,9 +115,8 @@ void TSelectBox::FormCreate()
     CurrentColor = 255;
 }
 
-void TSelectBox::Configure(Configuration configuration, const SessionView* offered)
+void TSelectBox::Configure(const FieldPage& page, const SessionView* offered)
 {
-    const FieldPage& page = PageOf(configuration);
     const bool viewOffered = offered != nullptr && KindOf(*offered) == page.Kind;
     const DeepView* deep = viewOffered ? std::get_if<DeepView>(offered) : nullptr;
     const PageTexts texts = !viewOffered ? DefaultTexts(page)

@@ -1,8 +1,9 @@
 #pragma once
-// TSelectBox: the drawing-parameters dialog shared by the Julia, Mandelbrot,
-// Lyapounov and Extra Lyapounov commands. It has no mode of its own: each
-// command sets the captions, texts and visible controls of its configuration,
-// shows it, and reads the texts back when it ends with OK.
+// TSelectBox: the drawing-parameters dialog shared by the commands of the
+// Fractale menu and Extra Lyapounov. It has no mode of its own: each command
+// sets the captions, texts and visible controls of its configuration (a page
+// of fields, engine/parameter_fields.h), shows it, and reads the texts back
+// when it ends with OK.
 #include <QColor>
 #include <QString>
 #include <functional>
@@ -25,8 +26,6 @@ class TSelectBox : public TDialogForm {
     Q_OBJECT
 
 public:
-    enum class Configuration { Julia, Mandelbrot, Lyapounov, ExtraLyapounov };
-
     TSelectBox();
 
     QLabel* XDisplay;
@@ -53,9 +52,9 @@ public:
     // The colour dialog, seeded with a colour; empty when the user cancels it.
     std::function<std::optional<QColor>(const QColor& initial, QWidget* parent)> ExecuteColorDialog;
 
-    // Sets the captions, texts and visibility that a command shows, from the
-    // page of that configuration (engine/parameter_fields.h): each field's
-    // label and default in its edit box, the offsets kept as last typed.
+    // Sets the captions, texts and visibility that a command shows, from its
+    // page (engine/parameter_fields.h): each field's label and default in its
+    // edit box, the offsets kept as last typed.
     // Every configuration sets the visibility of every control, so what an
     // earlier command hid never stays hidden by mistake. A configuration that
     // puts its own text in an offset's edit box (Extra Lyapounov's X initial)
@@ -64,7 +63,7 @@ public:
     // that view instead of its defaults, the offsets too; for a deep view,
     // the texts of engine/deep_dialog.h, the offsets' own texts coming back
     // with RestoreTextsUnderDeep.
-    void Configure(Configuration configuration, const SessionView* offered = nullptr);
+    void Configure(const FieldPage& page, const SessionView* offered = nullptr);
     void RestoreOffsetText();
 
     // The deep view that the configuration shown offers, and the texts it

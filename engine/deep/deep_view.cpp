@@ -55,9 +55,9 @@ void CheckIterations(std::int64_t iterations)
 
 void CheckDeepView(const DeepView& view)
 {
-    if (!IsEscapeTime(view.Kind))
+    if (!HasDeepViews(view.Kind))
         throw DeepValueError(MessageSentence(EngineMessage::DeepFieldKind), FractalKindName(view.Kind),
-                             MessageSentence(EngineMessage::DeepOnlyEscapeTime));
+                             MessageSentence(EngineMessage::DeepOnlyDeepKinds, {DeepKindList()}));
     CheckCoordinate(view.CentreRe, CentreReField, view.CentreRe.Text());
     CheckCoordinate(view.CentreIm, CentreImField, view.CentreIm.Text());
     CheckZoom(view.Zoom, view.Zoom.Text());

@@ -95,23 +95,6 @@ struct EscapeLimits {
 };
 EscapeLimits EscapeLimitsFor(std::int32_t bound);
 
-// What the point of the grid is, for each escape-time kind: its C, Z
-// starting at 0 (Mandelbrot), or its starting Z, C being the engine's
-// (Julia). Both kinds iterate Z := Z*Z + C, whose attracting cycles the
-// traps hold. The kernels use it only at compile time.
-constexpr bool GridPointIsC(FractalKind kind)
-{
-    switch (kind) {
-    case FractalKind::Julia:
-        return false;
-    case FractalKind::Mandelbrot:
-        return true;
-    case FractalKind::Lyapunov:
-        break;
-    }
-    return false; // not an escape-time kind: the kernels decide none of its points
-}
-
 struct EscapeRowJob {
     FractalKind Kind;          // an escape-time kind
     EscapeQuantity Quantity;   // what the escape test compares with the bound

@@ -3,7 +3,7 @@
 // vector_kernels_impl.h includes it inside a namespace of its own, after the
 // vector layer.
 
-// Whether the kind's grid point is C (escape_kernel.h), as a constant, so
+// Whether the kind's grid point is C (engine/fractal_kind.h), as a constant, so
 // that no code of the function is made here.
 template <FractalKind Kind>
 constexpr bool PointIsC = GridPointIsC(Kind);
@@ -371,20 +371,22 @@ void Run(const EscapeRowJob& job)
     }
 }
 
-template <EscapeQuantity Q>
-void Run(const EscapeRowJob& job)
+// The row's kind, looked for from the table's row `Row` on: each escape-time
+// kind has its own kernel.
+template <EscapeQuantity Q, std::size_t Row = 0>
+void RunKind(const EscapeRowJob& job)
 {
-    switch (job.Kind) {
-    case FractalKind::Julia:
-        return Run<Q, FractalKind::Julia>(job);
-    case FractalKind::Mandelbrot:
-        return Run<Q, FractalKind::Mandelbrot>(job);
-    case FractalKind::Lyapunov:
-        break;
+    if constexpr (Row < std::size(FractalKinds)) {
+        constexpr FractalKind kind = FractalKinds[Row].Kind;
+        if constexpr (IsEscapeTime(kind))
+            if (job.Kind == kind)
+                return Run<Q, kind>(job);
+        return RunKind<Q, Row + 1>(job);
+    } else {
+        // Not an escape-time kind: every point is left to the reference.
+        for (std::int32_t c = 0; c < job.Count; ++c)
+            job.Iterations[c] = -1;
     }
-    // Not an escape-time kind: every point is left to the reference.
-    for (std::int32_t c = 0; c < job.Count; ++c)
-        job.Iterations[c] = -1;
 }
 
 // One row (the kernel's entry).
@@ -393,10 +395,10 @@ void Kernel(const EscapeRowJob& job)
     const ClearUpperStateOnReturn clear;
     switch (job.Quantity) {
     case EscapeQuantity::FourthPowers:
-        return Run<EscapeQuantity::FourthPowers>(job);
+        return RunKind<EscapeQuantity::FourthPowers>(job);
     case EscapeQuantity::FourthAndSquare:
-        return Run<EscapeQuantity::FourthAndSquare>(job);
+        return RunKind<EscapeQuantity::FourthAndSquare>(job);
     case EscapeQuantity::Modulus:
-        return Run<EscapeQuantity::Modulus>(job);
+        return RunKind<EscapeQuantity::Modulus>(job);
     }
 }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <sstream>
 #include <type_traits>
+#include <utility>
 
 #include "engine/draw.h"
 #include "platform/bitmap.h"
@@ -17,18 +18,32 @@ using oracle::Kind;
 
 namespace {
 
+// The oracle's kind of each of the engine's.
+constexpr std::pair<Kind, FractalKind> Kinds[] = {{Kind::Julia, FractalKind::Julia},
+                                                  {Kind::Mandelbrot, FractalKind::Mandelbrot},
+                                                  {Kind::Lyapunov, FractalKind::Lyapunov}};
+
+} // namespace
+
 FractalKind EngineKind(Kind kind)
 {
-    switch (kind) {
-    case Kind::Julia:
-        return FractalKind::Julia;
-    case Kind::Mandelbrot:
-        return FractalKind::Mandelbrot;
-    case Kind::Lyapunov:
-        return FractalKind::Lyapunov;
-    }
+    for (const auto& [oracleKind, engineKind] : Kinds)
+        if (oracleKind == kind)
+            return engineKind;
     return FractalKind::Julia;
 }
+
+std::vector<Kind> EscapeKinds()
+{
+    std::vector<Kind> kinds;
+    for (const FractalKind kind : AllFractalKinds)
+        for (const auto& [oracleKind, engineKind] : Kinds)
+            if (engineKind == kind && IsEscapeTime(kind))
+                kinds.push_back(oracleKind);
+    return kinds;
+}
+
+namespace {
 
 std::string Hex(std::uint32_t v)
 {
@@ -240,7 +255,9 @@ oracle::Params Mandelbrot(std::int32_t width, std::int32_t height)
 
 oracle::Params EscapeTime(Kind kind, std::int32_t width, std::int32_t height)
 {
-    return kind == Kind::Julia ? Julia(width, height) : Mandelbrot(width, height);
+    oracle::Params p = GridPointIsC(EngineKind(kind)) ? Mandelbrot(width, height) : Julia(width, height);
+    p.kind = kind;
+    return p;
 }
 
 // The Lyapunov command's counts on an engine whose rates were never set.

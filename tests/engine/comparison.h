@@ -10,7 +10,13 @@
 
 #include "engine/colouring/colour_samples.h"
 #include "engine/draw_control.h"
+#include "engine/fractal_kind.h"
 #include "tests/oracle/oracle.h"
+
+// The engine's kind of an oracle's kind, and the oracle's kinds of the
+// engine's escape-time kinds, in the order of the engine's table.
+FractalKind EngineKind(oracle::Kind kind);
+std::vector<oracle::Kind> EscapeKinds();
 
 // The engine from the start that `params` describes, drawn with `control`.
 oracle::Result RunEngine(const oracle::Params& params, const DrawControl& control);
@@ -43,7 +49,9 @@ std::string Describe(const oracle::Params& params);
 // Starts for the tables: an area on a white bitmap of its size, with the
 // classic system colours.
 oracle::Params Area(oracle::Kind kind, std::int32_t width, std::int32_t height);
-// The dialog's Julia and Mandelbrot defaults, the zoom scaled to the width.
+// The dialog's Julia and Mandelbrot defaults, the zoom scaled to the width;
+// EscapeTime gives the kinds whose grid point is C Mandelbrot's, the others
+// Julia's.
 oracle::Params Julia(std::int32_t width = 81, std::int32_t height = 64);
 oracle::Params Mandelbrot(std::int32_t width = 81, std::int32_t height = 64);
 oracle::Params EscapeTime(oracle::Kind kind, std::int32_t width = 81, std::int32_t height = 64);

@@ -117,7 +117,7 @@ TEST_P(EachKernel, DecidesEveryPointAsTheIterationDoes)
         const EscapeRowJob job{row.kind, row.quantity, columns.data(), row.rowValue, row.cre, row.cim, count,
                                EscapeLimitsFor(row.bound), 500, iterations.data(), re.data(), im.data(), &stats};
         KernelsFor(GetParam()).EscapeRow(job);
-        const bool julia = row.kind == Julia;
+        const bool julia = !GridPointIsC(row.kind); // the grid point is Z's start
         for (std::size_t c = 0; c < row.columns.size(); ++c) {
             float zr = julia ? row.columns[c] : 0.0f, zi = julia ? row.rowValue : 0.0f;
             const float cr = julia ? row.cre : row.columns[c], ci = julia ? row.cim : row.rowValue;

@@ -252,7 +252,7 @@ TEST(HandWorked, NegativeZoomTurnsThePictureOnTheEngineAndTheReference)
     DrawControl control;
     const auto engine = [&](const oracle::Params& p) { return RunEngine(p, control); };
     const auto reference = [](const oracle::Params& p) { return oracle::Render(p); };
-    for (Kind k : {Kind::Julia, Kind::Mandelbrot}) {
+    for (Kind k : EscapeKinds()) {
         oracle::Params p = EscapeTime(k, 41, 31);
         p.fields.Zoom = 20;
         oracle::Params turnedStart = p;

@@ -47,7 +47,7 @@ const std::vector<std::int8_t> AllRows = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 127, -1,
 std::vector<ComparisonView> FormulaViews()
 {
     std::vector<ComparisonView> v;
-    for (Kind k : {Kind::Julia, Kind::Mandelbrot})
+    for (Kind k : EscapeKinds())
         for (std::int8_t row : AllRows) {
             oracle::Params p = EscapeTime(k);
             p.fields.FormulaIndex = row;
@@ -77,7 +77,7 @@ std::vector<ComparisonView> FormulaViews()
 std::vector<ComparisonView> ScanViews()
 {
     std::vector<ComparisonView> v;
-    for (Kind k : {Kind::Julia, Kind::Mandelbrot}) {
+    for (Kind k : EscapeKinds()) {
         const std::string n = KindName(k);
         {
             oracle::Params p = EscapeTime(k, 5, 3);
@@ -165,7 +165,7 @@ std::vector<ComparisonView> ColourViews()
             v.push_back({"julia_base_" + Num(b) + "_row_" + Num(row), p});
         }
     // B + n = 0: a remainder by zero, an error only while the trap is armed.
-    for (Kind k : {Kind::Julia, Kind::Mandelbrot})
+    for (Kind k : EscapeKinds())
         for (bool armed : {true, false})
             for (auto [row, b, bound] : {std::tuple<std::int8_t, std::int32_t, std::int32_t>{1, -1, 40000},
                                          {7, -1, 40000},
@@ -217,7 +217,7 @@ std::vector<ComparisonView> OverflowViews()
         p.fields.FormulaIndex = row;
         v.push_back({"mandelbrot_full_stops_part_way_row_" + Num(row), p});
     }
-    for (Kind k : {Kind::Julia, Kind::Mandelbrot}) {
+    for (Kind k : EscapeKinds()) {
         const std::string n = KindName(k);
         for (auto [z, name] : {std::pair{1e-45f, "1em45"}, {1e-38f, "1em38"}, {-1e-40f, "m1em40"}}) {
             oracle::Params p = EscapeTime(k, 21, 17);
@@ -234,8 +234,9 @@ std::vector<ComparisonView> OverflowViews()
         for (std::int8_t row : {0, 4, 7, 9}) {
             oracle::Params p = EscapeTime(k, 31, 41);
             p.fields.Zoom = 1;
-            p.fields.OffsetY = k == Kind::Julia ? -65520 : -4295;
-            if (k == Kind::Mandelbrot)
+            const bool pointIsC = GridPointIsC(EngineKind(k));
+            p.fields.OffsetY = pointIsC ? -4295 : -65520;
+            if (pointIsC)
                 p.fields.Zoom = 1e-6f;
             v.push_back({n + "_far_rows_row_" + Num(row), p});
             v.back().params.fields.FormulaIndex = row;
@@ -244,7 +245,7 @@ std::vector<ComparisonView> OverflowViews()
             oracle::Params p = EscapeTime(k, 31, 11);
             p.fields.Zoom = 1;
             p.fields.OffsetX = 65530;
-            if (k == Kind::Mandelbrot) {
+            if (GridPointIsC(EngineKind(k))) {
                 p.fields.Zoom = 1e-6f;
                 p.fields.OffsetX = 4290;
             }
@@ -263,7 +264,7 @@ std::vector<ComparisonView> RangeViews()
         std::int32_t w, h, ox, oy;
         float zoom;
     };
-    for (Kind k : {Kind::Julia, Kind::Mandelbrot})
+    for (Kind k : EscapeKinds())
         for (const Offsets& o : {Offsets{"x_refused_high", 41, 31, Int32Max - 10, 0, 20},
                                  Offsets{"x_refused_low", 41, 31, Int32Min + 19, 0, 20},
                                  Offsets{"y_refused_high", 41, 31, 0, Int32Max - 14, 20},
@@ -609,7 +610,7 @@ std::vector<ComparisonView> CycleViews()
             p.fields.Zoom = c.zoom;
             p.fields.OffsetX = c.offsetX;
             p.fields.OffsetY = c.offsetY;
-            if (c.kind == Kind::Julia) {
+            if (!GridPointIsC(EngineKind(c.kind))) {
                 p.fields.CRe = c.re;
                 p.fields.CIm = c.im;
             }

@@ -97,7 +97,7 @@ TEST(ParameterFields, DeepPagesNameTheirFieldsAsThe32BitPagesDo)
     for (const FractalKind kind : AllFractalKinds) {
         SCOPED_TRACE(FractalKindName(kind));
         const FieldPage* page = DeepPageOf(kind);
-        ASSERT_EQ(page != nullptr, IsEscapeTime(kind));
+        ASSERT_EQ(page != nullptr, HasDeepViews(kind));
         if (!page)
             continue;
         EXPECT_TRUE(page->Deep);
@@ -124,7 +124,7 @@ TEST(ParameterFields, DeepPagesNameTheirFieldsAsThe32BitPagesDo)
 // the deep view's limits as they are.
 TEST(ParameterFields, DeepDefaultsReadBackAndTheHelpGivesTheLimits)
 {
-    for (const FractalKind kind : {FractalKind::Julia, FractalKind::Mandelbrot}) {
+    for (const FractalKind kind : DeepKinds()) {
         SCOPED_TRACE(FractalKindName(kind));
         const FieldPage& page = *DeepPageOf(kind);
         const DeepView view = DeepViewFromTexts(DefaultTexts(page), std::nullopt, std::nullopt);

@@ -61,8 +61,14 @@ protected:
     }
 };
 
-const char* const EngineCommands[] = {"Load",    "Save",         "Export",  "Clear",       "Refresh",
-                                      "DoJulia", "DoMandelbrot", "Formula", "DoLyapounov", "InitLyapounov"};
+// The commands that touch the engine or the picture: the drawing dialog's too.
+std::vector<const char*> EngineCommands()
+{
+    std::vector<const char*> commands{"Load", "Save", "Export", "Clear", "Refresh", "Formula"};
+    for (const char* command : DialogCommands())
+        commands.push_back(command);
+    return commands;
+}
 
 } // namespace
 
@@ -74,7 +80,7 @@ TEST_F(BackgroundTest, WhileADrawingRunsTheCommandsThatTouchTheEngineAreGreyed)
     Trigger("DoMandelbrot", {TypeAndPress({{"ZoomEdit", "20"}}, "OK")});
     gate.WaitUntilHeld();
     ASSERT_TRUE(Main().Drawing());
-    for (const char* name : EngineCommands)
+    for (const char* name : EngineCommands())
         EXPECT_FALSE(Enabled(name)) << name;
     for (const char* name : {"HelpMenuItem", "AboutMenuItem", "Quit", "StopDrawing", "ZoomIn", "RedrawView"})
         EXPECT_TRUE(Enabled(name)) << name;
@@ -98,7 +104,7 @@ TEST_F(BackgroundTest, WhileADrawingRunsTheCommandsThatTouchTheEngineAreGreyed)
 
     gate.Release();
     WaitForDrawing();
-    for (const char* name : EngineCommands)
+    for (const char* name : EngineCommands())
         EXPECT_TRUE(Enabled(name)) << name;
     EXPECT_FALSE(Enabled("StopDrawing"));
     EXPECT_FALSE(Main().Status->Progress->isVisibleTo(&Main()));
@@ -192,7 +198,7 @@ TEST_F(BackgroundTest, AnErrorInTheBackgroundEndsTheCommandWithTheErrorBox)
     EXPECT_TRUE(CursorIsDefault());
     EXPECT_TRUE(fp::InvalidTrapArmed());
     EXPECT_EQ(SurfacePixel(0, 0), 0u); // no image redraw
-    for (const char* name : EngineCommands)
+    for (const char* name : EngineCommands())
         EXPECT_TRUE(Enabled(name)) << name;
 }
 

@@ -235,7 +235,7 @@ TEST_F(DrawingTest, EachConfigurationSetsItsCaptionsTextsAndVisibility)
 
 TEST_F(DrawingTest, CancellingChangesNothingButRedrawsTheImage)
 {
-    for (const char* command : {"DoJulia", "DoMandelbrot", "DoLyapounov", "InitLyapounov"}) {
+    for (const char* command : DialogCommands()) {
         const EngineFields before(Engine());
         Main().ClearClick();
         Run(command, {TypeAndPress({{"ZoomEdit", "3"}, {"SetSizeValue", "4"}}, "Cancel")});

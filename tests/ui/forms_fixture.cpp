@@ -189,6 +189,15 @@ EngineFields::EngineFields(const TFractal& f)
 {
 }
 
+std::vector<const char*> DialogCommands()
+{
+    std::vector<const char*> commands;
+    for (const FractalKindRow& row : FractalKinds)
+        commands.push_back(row.Command);
+    commands.push_back("InitLyapounov");
+    return commands;
+}
+
 QString Shown(const QWidget* widget)
 {
     if (!widget->isVisibleTo(widget->window()))

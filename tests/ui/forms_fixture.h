@@ -136,3 +136,7 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 // Shows a widget's state as a short text: its caption or text, or "hidden".
 QString Shown(const QWidget* widget);
+
+// The commands that show the drawing dialog: the Fractale menu's, one for
+// each kind, and Extra Lyapounov.
+std::vector<const char*> DialogCommands();

@@ -67,7 +67,9 @@ TEST_F(MainWindowTest, QuitReleasesTheEngineAndTheImageAndClosesTheWindow)
     EXPECT_EQ(Main().Bitmap, nullptr);
     EXPECT_FALSE(Main().isVisible());
     // Nothing is left to draw with: the commands do nothing.
-    for (const char* item : {"DoJulia", "DoMandelbrot", "DoLyapounov", "InitLyapounov", "Formula", "Refresh"})
+    for (const char* item : DialogCommands())
+        Run(item);
+    for (const char* item : {"Formula", "Refresh"})
         Run(item);
     EXPECT_TRUE(shown.empty());
     EXPECT_TRUE(errors.empty());

@@ -1,7 +1,7 @@
 // The language of the interface: a translation for the first of the user's
 // languages that has one, French (the sources' texts) otherwise. The tests'
 // own translation (translations/ondulix_en.ts) renames two entries of the
-// Image menu.
+// Image menu and, from the table of kinds, the Lyapounov command.
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,16 +15,17 @@ namespace {
 struct LanguageCase {
     const char* User;
     QLocale::Language Spoken;
-    const char* Menu; // the Image menu's title
-    const char* Load; // its first command
+    const char* Menu;      // the Image menu's title
+    const char* Load;      // its first command
+    const char* Lyapounov; // the Fractale menu's command
 };
 
 constexpr LanguageCase LanguageCases[] = {
-    {"en_US", QLocale::English, "&Picture", "&Load"},
-    {"en_GB", QLocale::English, "&Picture", "&Load"},
-    {"fr_FR", QLocale::French, "&Image", "&Charger"},
-    {"de_DE", QLocale::French, "&Image", "&Charger"},
-    {"C", QLocale::French, "&Image", "&Charger"},
+    {"en_US", QLocale::English, "&Picture", "&Load", "&Lyapunov"},
+    {"en_GB", QLocale::English, "&Picture", "&Load", "&Lyapunov"},
+    {"fr_FR", QLocale::French, "&Image", "&Charger", "&Lyapounov"},
+    {"de_DE", QLocale::French, "&Image", "&Charger", "&Lyapounov"},
+    {"C", QLocale::French, "&Image", "&Charger", "&Lyapounov"},
 };
 
 } // namespace
@@ -48,5 +49,11 @@ TEST(Translations, TheInterfaceSpeaksTheUsersTranslatedLanguageOrFrench)
         const auto* save = menu->findChild<QAction*>(QStringLiteral("Save"));
         ASSERT_NE(save, nullptr);
         EXPECT_EQ(save->text(), QStringLiteral("&Sauvegarder"));
+        const auto* lyapounov = forms.BackGround->findChild<QAction*>(QStringLiteral("DoLyapounov"));
+        ASSERT_NE(lyapounov, nullptr);
+        EXPECT_EQ(lyapounov->text(), QString::fromUtf8(c.Lyapounov));
+        const auto* julia = forms.BackGround->findChild<QAction*>(QStringLiteral("DoJulia"));
+        ASSERT_NE(julia, nullptr);
+        EXPECT_EQ(julia->text(), QStringLiteral("&Julia"));
     }
 }

@@ -12,4 +12,11 @@
         <translation>&amp;Load</translation>
     </message>
 </context>
+<context>
+    <name>FractalKind</name>
+    <message>
+        <source>&amp;Lyapounov</source>
+        <translation>&amp;Lyapunov</translation>
+    </message>
+</context>
 </TS>
