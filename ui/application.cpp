@@ -69,10 +69,6 @@ void DropStartUpNoise(QtMsgType type, const QMessageLogContext& context, const Q
         nextHandler(type, context, message);
 }
 
-} // namespace
-
-namespace {
-
 QStringList RawArguments(int argc, char* argv[])
 {
     QStringList arguments;
