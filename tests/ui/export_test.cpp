@@ -231,7 +231,7 @@ TEST_F(ExportTest, QuittingDuringAnExportAsksFirst)
 TEST(ExportBox, PresetsSizesAndNames)
 {
     TExportBox box;
-    EXPECT_EQ(box.Preset->count(), 4);
+    EXPECT_EQ(box.Preset->count(), 5);
     box.Preset->setCurrentIndex(2);
     EXPECT_EQ(box.WidthBox->value(), 7680);
     EXPECT_EQ(box.HeightBox->value(), 4320);
@@ -241,7 +241,7 @@ TEST(ExportBox, PresetsSizesAndNames)
     EXPECT_EQ(box.Request()->File.Path, "/tmp/grand.jpg");
     box.WidthBox->setValue(32768);
     box.HeightBox->setValue(16384);
-    EXPECT_EQ(box.Preset->currentIndex(), 3); // a free size
+    EXPECT_EQ(box.Preset->currentIndex(), 4); // a free size
     QString reason;
     EXPECT_FALSE(box.Request(&reason));
     EXPECT_EQ(reason, QStringLiteral("Trop de pixels : 536870912 (au plus 268435456)"));
