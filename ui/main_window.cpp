@@ -101,6 +101,7 @@ void TBackGround::FormCreate()
     Bitmap = std::make_unique<TBitmap>();
     BindAtStart(*Fractal, *Bitmap);
     Session.SetArea({Fractal->Width, Fractal->Height});
+    fixedArea_ = Session.Area();
     imageWidth_ = Bitmap->Width();
     imageHeight_ = Bitmap->Height();
 }
@@ -112,6 +113,7 @@ void TBackGround::SetArea(std::int32_t width, std::int32_t height)
         Fractal->Height = height;
     }
     Session.SetArea({width, height});
+    fixedArea_ = {width, height};
 }
 
 void TBackGround::ShowAtStart()

@@ -163,7 +163,8 @@ public:
     void KeyStepClick(KeyStep key);
 
     // The size of the engine's area, which the drawings fill and the steps
-    // are counted in: the engine and the view session take it together.
+    // are counted in: the engine and the view session take it together. It
+    // is the picture's size when the picture does not fill the window.
     void SetArea(std::int32_t width, std::int32_t height);
 
     // Whether a drawing or a picture load runs in the background.
@@ -275,6 +276,8 @@ private:
     // Restarted at each change of the client area's size: SettleSize when it stops.
     QTimer* settleTimer_ = nullptr;
     Qt::WindowStates beforeFullScreen_;
+    // The area when the picture does not fill the window: 809 x 638, or what SetArea gave.
+    PictureSize fixedArea_;
     // The area that the engine and the image take once no drawing runs.
     std::optional<PictureSize> areaToFollow_;
     // The last picture that a drawing finished (the area's pixels) and its

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "engine/start_up.h"
+#include "engine/view_scaling.h"
 #include "ui/main_window.h"
 #include "ui/picture_size_settings.h"
 #include "ui/status_line.h"
@@ -56,7 +57,7 @@ void TBackGround::FillWindowClick()
 PictureSize TBackGround::WantedArea() const
 {
     if (!FillsWindow())
-        return {DesignedWidth, DesignedHeight};
+        return fixedArea_;
     return {std::max(Canvas->width(), 1), std::max(Canvas->height(), 1)};
 }
 

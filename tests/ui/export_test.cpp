@@ -228,6 +228,20 @@ TEST_F(ExportTest, QuittingDuringAnExportAsksFirst)
     EXPECT_TRUE(errors.empty());
 }
 
+TEST(ExportBox, TheWindowPresetGivesTheSizeOfTheWindowsPicture)
+{
+    TExportBox box;
+    box.SetWindowSize(1234, 567);
+    box.Preset->setCurrentIndex(3);
+    EXPECT_EQ(box.Preset->currentText(), QStringLiteral("Taille de la fenêtre (1234 x 567)"));
+    EXPECT_EQ(box.WidthBox->value(), 1234);
+    EXPECT_EQ(box.HeightBox->value(), 567);
+    box.SetWindowSize(640, 480); // the window changed meanwhile: the preset follows
+    EXPECT_EQ(box.WidthBox->value(), 640);
+    EXPECT_EQ(box.HeightBox->value(), 480);
+    EXPECT_EQ(box.Preset->currentIndex(), 3);
+}
+
 TEST(ExportBox, PresetsSizesAndNames)
 {
     TExportBox box;
