@@ -50,14 +50,14 @@ QIcon SwatchIcon(TPixel colour)
 TPalettePanel::TPalettePanel(QWidget* parent) : QGroupBox(tr("Palette"), parent)
 {
     setObjectName(QStringLiteral("Palettes"));
-    ThroughPalette = new QCheckBox(tr("Colorier par une palette"), this);
+    ThroughPalette = new QCheckBox(tr("&Colorier par une palette"), this);
     ThroughPalette->setObjectName(QStringLiteral("ThroughPalette"));
     PaletteList = new QComboBox(this);
     PaletteList->setObjectName(QStringLiteral("PaletteList"));
     PaletteList->setIconSize(QSize(48, 12));
-    LoadButton = new QPushButton(tr("Charger…"), this);
+    LoadButton = new QPushButton(tr("C&harger…"), this);
     LoadButton->setObjectName(QStringLiteral("LoadPalette"));
-    SaveButton = new QPushButton(tr("Enregistrer…"), this);
+    SaveButton = new QPushButton(tr("&Enregistrer…"), this);
     SaveButton->setObjectName(QStringLiteral("SavePalette"));
     Density = new QDoubleSpinBox(this);
     Density->setObjectName(QStringLiteral("Density"));
@@ -77,10 +77,10 @@ TPalettePanel::TPalettePanel(QWidget* parent) : QGroupBox(tr("Palette"), parent)
     Offset->setRange(0, ColoursPerTurn - 0.1);
     Offset->setDecimals(1);
     Offset->setWrapping(true);
-    Smooth = new QCheckBox(tr("Couleurs continues"), this);
+    Smooth = new QCheckBox(tr("Couleurs co&ntinues"), this);
     Smooth->setObjectName(QStringLiteral("Smooth"));
     Smooth->setToolTip(tr("Des dégradés sans bandes, d'après le nombre d'itérations fractionnaire"));
-    InsideButton = new QPushButton(tr("Intérieur…"), this);
+    InsideButton = new QPushButton(tr("&Intérieur…"), this);
     InsideButton->setObjectName(QStringLiteral("InsideColour"));
     InsideButton->setToolTip(tr("La couleur des points qui ne s'échappent pas"));
     for (QPushButton* button : {LoadButton, SaveButton, InsideButton})
@@ -109,14 +109,14 @@ void TPalettePanel::MakeLayout()
         return caption;
     };
     grid->addWidget(ThroughPalette, 0, 0, 1, 4);
-    grid->addWidget(label(tr("Palette :"), PaletteList), 1, 0);
+    grid->addWidget(label(tr("&Palette :"), PaletteList), 1, 0);
     grid->addWidget(PaletteList, 1, 1, 1, 3);
     grid->addWidget(LoadButton, 2, 1);
     grid->addWidget(SaveButton, 2, 2, 1, 2);
-    grid->addWidget(label(tr("Densité :"), Density), 3, 0);
+    grid->addWidget(label(tr("&Densité :"), Density), 3, 0);
     grid->addWidget(Density, 3, 1);
     grid->addWidget(Scale, 3, 2, 1, 2);
-    grid->addWidget(label(tr("Décalage :"), OffsetSlider), 4, 0);
+    grid->addWidget(label(tr("Déca&lage :"), OffsetSlider), 4, 0);
     grid->addWidget(OffsetSlider, 4, 1, 1, 2);
     grid->addWidget(Offset, 4, 3);
     grid->addWidget(Smooth, 5, 0, 1, 2);

@@ -8,6 +8,8 @@
 // control colours through the palette, and is told at once (Changed), so
 // that the picture can follow it.
 //
+// Each control has its Alt letter, none of them taken by the formulas' side.
+//
 // Palettes are loaded from and saved to GIMP palette files (.gpl); a file
 // that does not read as a palette is refused with the error box, and the
 // colouring stays as it was.

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWindow>
 #include <atomic>
 
 #include "engine/colouring/gpl_palette.h"
@@ -491,5 +492,58 @@ TEST_F(ColouringTest, PalettesAreLoadedFromAndSavedToFiles)
     ExpectShows(c);
     // A palette of the user's own stays in the list after the built-in ones.
     Run("Formula", {InColourDialog({PickPalette(QStringLiteral("Feu")), PickPalette(QStringLiteral("Trois"))})});
+    ExpectShows(c);
+}
+
+// Without a mouse: Alt and the underlined letter reach each control of the
+// palette side. A button's letter clicks it once the button has shown itself
+// pressed (the toolkit's animated click); a label's letter puts the keyboard
+// in the control beside it.
+TEST_F(ColouringTest, TheKeyboardAloneReachesThePaletteSide)
+{
+    Run("DoMandelbrot", {Press("OK")});
+    Colouring c = ThroughPalette("ocean");
+    c.Density = 4;
+    c.Smooth = false;
+    Run("Formula", {[this](QDialog& dialog) {
+            QWindow* window = dialog.windowHandle();
+            ASSERT_NE(window, nullptr);
+            TPalettePanel& panel = Panel();
+            int opened = 0, saved = 0, inside = 0;
+            panel.OpenPaletteDialog = [&] { return ++opened, QString(); };
+            panel.SavePaletteDialog = [&] { return ++saved, QString(); };
+            panel.ExecuteColorDialog = [&](const QColor&, QWidget*) { return ++inside, std::optional<QColor>(); };
+            const auto alt = [window](Qt::Key key) { QTest::keyClick(window, key, Qt::AltModifier); };
+            // Handles events until `done`; a generous bound turns a key
+            // that never acts into a failure.
+            const auto until = [](const std::function<bool()>& done) {
+                QElapsedTimer bound;
+                bound.start();
+                while (!done() && bound.elapsed() < 60000)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                return done();
+            };
+            alt(Qt::Key_C);
+            ASSERT_TRUE(until([&] { return panel.ThroughPalette->isChecked(); }));
+            alt(Qt::Key_P);
+            EXPECT_EQ(dialog.focusWidget(), panel.PaletteList);
+            QTest::keyClick(window, Qt::Key_Down);
+            QTest::keyClick(window, Qt::Key_Down);
+            alt(Qt::Key_D);
+            EXPECT_EQ(dialog.focusWidget(), panel.Density);
+            panel.Density->selectAll();
+            QTest::keyClick(window, '4');
+            alt(Qt::Key_L);
+            EXPECT_EQ(dialog.focusWidget(), panel.OffsetSlider);
+            alt(Qt::Key_N);
+            ASSERT_TRUE(until([&] { return !panel.Smooth->isChecked(); }));
+            alt(Qt::Key_H);
+            ASSERT_TRUE(until([&] { return opened == 1; }));
+            alt(Qt::Key_E);
+            ASSERT_TRUE(until([&] { return saved == 1; }));
+            alt(Qt::Key_I);
+            ASSERT_TRUE(until([&] { return inside == 1; }));
+            ClickButton(&dialog, "OKButton");
+        }});
     ExpectShows(c);
 }
