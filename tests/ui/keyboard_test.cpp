@@ -14,6 +14,7 @@
 #include "engine/view_scaling.h"
 #include "ui/picture_colours.h"
 #include "ui/picture_size_settings.h"
+#include "ui/status_line.h"
 
 namespace {
 
@@ -184,7 +185,12 @@ TEST_F(KeyboardTest, ThePictureFillsTheWindowAndFollowsItsSizeAndFullScreen)
     Run("DoJulia", {Press("OK")});
     const View first = LastView();
     const auto canvasArea = [&] { return PictureSize{Main().Canvas->width(), Main().Canvas->height()}; };
+    // The status bar can take another line (a pointer's text wraps), which
+    // the next settling follows: settled, the picture is the client area.
     const auto expectFilled = [&] {
+        QCoreApplication::processEvents();
+        Main().SettleSize();
+        WaitForDrawing();
         const PictureSize area = canvasArea();
         EXPECT_EQ(Main().Session.Area(), area);
         EXPECT_EQ(Main().Bitmap->Width(), area.Width);
@@ -199,7 +205,15 @@ TEST_F(KeyboardTest, ThePictureFillsTheWindowAndFollowsItsSizeAndFullScreen)
     WaitForDrawing();
     ASSERT_TRUE(Main().FillsWindow());
     EXPECT_TRUE(RememberedFillsWindow());
+    EXPECT_NE(Main().Session.Area(), (PictureSize{AreaWidth, AreaHeight})); // drawn at once
     expectFilled();
+
+    // The progress bar coming and going leaves the client area as it is.
+    const int statusHeight = Main().statusBar()->height();
+    Main().Status->ShowProgress(1, 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Main().statusBar()->height(), statusHeight);
+    Main().Status->HideProgress();
 
     const PictureSize before = Main().Session.Area();
     Main().resize(460, 260);
