@@ -287,9 +287,13 @@ void TBackGround::SaveClick()
     RunCommand([this] { SaveCommand(); });
 }
 
+// The colour cycle stops: its next frame would show the picture again.
 void TBackGround::ClearClick()
 {
-    RunCommand([this] { Canvas->FillClientRect(); });
+    RunCommand([this] {
+        StopCycling();
+        Canvas->FillClientRect();
+    });
 }
 
 void TBackGround::RefreshClick()

@@ -331,6 +331,22 @@ TEST_F(ColouringTest, CyclingTurnsThePaletteInPlaceAndTurnsItOnFirst)
     EXPECT_FALSE(Main().CyclingColours());
 }
 
+// Effacer clears the screen for good: the cycle, whose next frame would
+// show the picture again, stops, and Rafraîchir Ecran brings the picture back.
+TEST_F(ColouringTest, EffacerStopsTheCycle)
+{
+    Run("DoMandelbrot", {Press("OK")});
+    Trigger("ColourCycling");
+    Main().CycleColoursStep();
+    ASSERT_TRUE(Main().CyclingColours());
+    const PixelBuffer turned = Shown();
+    Run("Clear");
+    EXPECT_FALSE(Main().CyclingColours());
+    EXPECT_EQ(OnScreen(), PixelBuffer(turned.size(), 0));
+    Run("Refresh");
+    EXPECT_EQ(OnScreen(), turned);
+}
+
 TEST_F(ColouringTest, TheColouringIsRememberedBetweenRuns)
 {
     Colouring c = ThroughPalette("glace");
@@ -501,19 +517,33 @@ TEST_F(ColouringTest, PalettesAreLoadedFromAndSavedToFiles)
 // in the control beside it.
 TEST_F(ColouringTest, TheKeyboardAloneReachesThePaletteSide)
 {
+#if defined(__SANITIZE_THREAD__)
+    // Making the dialog the active window has the toolkit hand work to its
+    // thread pool: ThreadSanitizer then reports the toolkit's own objects,
+    // made and freed across threads whose locks it cannot see in the
+    // uninstrumented libraries.
+    GTEST_SKIP() << "the toolkit's thread pool, out of ThreadSanitizer's sight";
+#endif
     Run("DoMandelbrot", {Press("OK")});
     Colouring c = ThroughPalette("ocean");
     c.Density = 4;
     c.Smooth = false;
     Run("Formula", {[this](QDialog& dialog) {
-            QWindow* window = dialog.windowHandle();
-            ASSERT_NE(window, nullptr);
+            // The dialog has the keyboard, as the desktop gives it.
+            dialog.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
             TPalettePanel& panel = Panel();
             int opened = 0, saved = 0, inside = 0;
             panel.OpenPaletteDialog = [&] { return ++opened, QString(); };
             panel.SavePaletteDialog = [&] { return ++saved, QString(); };
             panel.ExecuteColorDialog = [&](const QColor&, QWidget*) { return ++inside, std::optional<QColor>(); };
-            const auto alt = [window](Qt::Key key) { QTest::keyClick(window, key, Qt::AltModifier); };
+            // Keys go to the control that has the keyboard, through the
+            // toolkit's shortcuts first, as the desktop's do.
+            const auto tap = [&dialog](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+                QWidget* focus = dialog.focusWidget();
+                QTest::keyClick(focus != nullptr ? focus : &dialog, key, modifiers);
+            };
+            const auto alt = [&tap](Qt::Key key) { tap(key, Qt::AltModifier); };
             // Handles events until `done`; a generous bound turns a key
             // that never acts into a failure.
             const auto until = [](const std::function<bool()>& done) {
@@ -527,12 +557,12 @@ TEST_F(ColouringTest, TheKeyboardAloneReachesThePaletteSide)
             ASSERT_TRUE(until([&] { return panel.ThroughPalette->isChecked(); }));
             alt(Qt::Key_P);
             EXPECT_EQ(dialog.focusWidget(), panel.PaletteList);
-            QTest::keyClick(window, Qt::Key_Down);
-            QTest::keyClick(window, Qt::Key_Down);
+            tap(Qt::Key_Down);
+            tap(Qt::Key_Down);
             alt(Qt::Key_D);
             EXPECT_EQ(dialog.focusWidget(), panel.Density);
             panel.Density->selectAll();
-            QTest::keyClick(window, '4');
+            tap(Qt::Key_4);
             alt(Qt::Key_L);
             EXPECT_EQ(dialog.focusWidget(), panel.OffsetSlider);
             alt(Qt::Key_N);
