@@ -41,8 +41,6 @@ TBackGround::TBackGround()
     // The title bar offers the system menu, minimise and close, no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    resize(ClientSizeForOuter({DesignedWidth, DesignedHeight}));
-
     setMenuBar(new TMenuBar(this));
     Canvas = new TWindowCanvas(this);
     setCentralWidget(Canvas);
@@ -83,6 +81,7 @@ TBackGround::TBackGround()
 
     RunCommand([this] { FormCreate(); });
     SetUpSteering();
+    resize(SizeForWholePicture());
 }
 
 // Nothing may draw into the engine or the image once they are gone.
@@ -103,6 +102,7 @@ void TBackGround::FormCreate()
     Bitmap = std::make_unique<TBitmap>();
     BindAtStart(*Fractal, *Bitmap);
     Session.SetArea({Fractal->Width, Fractal->Height});
+    fixedArea_ = Session.Area();
     imageWidth_ = Bitmap->Width();
     imageHeight_ = Bitmap->Height();
 }
@@ -114,6 +114,7 @@ void TBackGround::SetArea(std::int32_t width, std::int32_t height)
         Fractal->Height = height;
     }
     Session.SetArea({width, height});
+    fixedArea_ = {width, height};
 }
 
 void TBackGround::ShowAtStart()
@@ -122,8 +123,10 @@ void TBackGround::ShowAtStart()
         show();
         return;
     }
+    const QSize size = SizeForWholePicture();
+    resize(size);
     if (const QScreen* desktop = screen())
-        move(desktop->availableGeometry().center() - QPoint(DesignedWidth / 2, DesignedHeight / 2));
+        move(desktop->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
     showMaximized();
 }
 
@@ -156,6 +159,9 @@ void TBackGround::RedrawImage()
 {
     if (!Bitmap || Drawing())
         return;
+    const PictureSize area = Session.Area();
+    const bool drawn = Bitmap->Width() == area.Width && Bitmap->Height() == area.Height;
+    Canvas->ScalePicture(FillsWindow() && drawn ? QSize(area.Width, area.Height) : QSize());
     Canvas->Draw(0, 0, *Bitmap);
     Canvas->BlackBeyond(Bitmap->Width(), Bitmap->Height());
 }
@@ -184,7 +190,9 @@ bool TBackGround::Exporting() const { return Exporter->Running(); }
 // with the window's reference orbit.
 void TBackGround::DrawView(const SessionView& view, std::function<void()> then)
 {
+    FollowTheArea();
     StartOnTheWindowsImage();
+    Canvas->ScalePicture(FillsWindow() ? QSize(Session.Area().Width, Session.Area().Height) : QSize());
     colours_->Start(SampleKindOf(KindOf(view)), Session.Area().Width, Session.Area().Height);
     Session.Drawn(view);
     ShowDrawingOf(view);
@@ -192,9 +200,9 @@ void TBackGround::DrawView(const SessionView& view, std::function<void()> then)
     Navigator->PointAgain();
     // Set by the worker when the drawing ends well; read once it has ended.
     auto finished = std::make_shared<bool>(false);
-    auto keep = [this, view, finished, then = std::move(then)] {
+    auto keep = [this, view, finished, area = Session.Area(), then = std::move(then)] {
         if (*finished)
-            KeepShownPicture(view);
+            KeepShownPicture(view, area);
         then();
     };
     if (const DeepView* deep = std::get_if<DeepView>(&view)) {
@@ -226,6 +234,7 @@ void TBackGround::InBackground(std::function<void(const DrawControl&)> step, con
                                std::function<void()> then)
 {
     Runner->Start(std::move(step), rows, [this, then = std::move(then)](std::exception_ptr error) {
+        FollowTheArea();
         PaintDrawnColours();
         Status->HideProgress();
         ShowWhatMayRun();
@@ -289,9 +298,13 @@ void TBackGround::SaveClick()
     RunCommand([this] { SaveCommand(); });
 }
 
+// The colour cycle stops: its next frame would show the picture again.
 void TBackGround::ClearClick()
 {
-    RunCommand([this] { Canvas->FillClientRect(); });
+    RunCommand([this] {
+        StopCycling();
+        Canvas->FillClientRect();
+    });
 }
 
 void TBackGround::RefreshClick()
@@ -498,7 +511,7 @@ void TBackGround::TellWhatWasLoaded()
         ShowDrawingOf(*restored.Restored);
         ShowWhatMayRun();
         if (Session.OnScreen())
-            KeepShownPicture(*restored.Restored);
+            KeepShownPicture(*restored.Restored, Session.Area());
     }
     QString said = QString::fromStdString(restored.Message);
     if (loadedDamage_.Found)

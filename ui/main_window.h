@@ -56,6 +56,14 @@
 // with a picture's view. "Vue > Cycle des couleurs" turns the palette in
 // place, about 30 times a second, without drawing again.
 //
+// The picture's size (main_window_size.cpp): 809 x 638, or, with "Vue >
+// Image à la taille de la fenêtre" (remembered between runs), the client area
+// between the menu and the status bar. Then a change of the area's size, once
+// it settles, draws the view again at the new size over the same region, as
+// an export scales it; meanwhile the old picture is shown scaled. "Vue >
+// Plein écran" (F11, Échap to leave it when no drawing runs) shows the
+// picture alone on the screen.
+//
 // Which commands are greyed while a drawing or an export runs, or at either
 // end of the history, comes from the menus' table (main_window_menu.cpp).
 #include <QMainWindow>
@@ -83,6 +91,7 @@ class DeepReferenceCache;
 class QAction;
 class QDialog;
 class QImage;
+class QTimer;
 class TAboutBox;
 class TDrawingRunner;
 class TExportBox;
@@ -95,8 +104,8 @@ class TViewNavigator;
 class TWindowCanvas;
 
 // When a command is greyed: while a drawing (or a picture load) runs, while
-// a drawing or an export runs, while nothing runs, at the start or at the
-// end of the history.
+// a drawing or an export runs, while nothing runs and the window is not full
+// screen, at the start or at the end of the history.
 enum class GreyedWhen { Drawing, DrawingOrExport, NothingRuns, NoViewBefore, NoViewAfter };
 
 class TBackGround : public QMainWindow {
@@ -107,8 +116,10 @@ public:
     ~TBackGround() override;
 
     // As the window was when it last closed (ui/user_settings.h); on a first
-    // run centred at the designed size, then maximised.
+    // run centred at the size that shows the whole 809 x 638 picture with the
+    // menu and the status bar (as far as the screen allows), then maximised.
     void ShowAtStart();
+    QSize SizeForWholePicture() const;
     // Opens the picture named as Charger opens the one its dialog confirms,
     // errors included: the picture given on the command line.
     void OpenPicture(const QString& name);
@@ -144,11 +155,21 @@ public:
     // recoloured. The cycle's timer calls it; tests call it themselves.
     void CycleColoursStep();
     bool CyclingColours() const;
+    // Vue > Image à la taille de la fenêtre, on and off, remembered.
+    void FillWindowClick();
+    bool FillsWindow() const;
+    // Vue > Plein écran, on and off.
+    void FullScreenClick();
+    // The step after the client area's size has settled: the picture takes
+    // the size it should have now. A single-shot timer restarted at each
+    // change of the size calls it; tests call it themselves.
+    void SettleSize();
     // The arrows, + and -: a step of the view by the keyboard.
     void KeyStepClick(KeyStep key);
 
     // The size of the engine's area, which the drawings fill and the steps
-    // are counted in: the engine and the view session take it together.
+    // are counted in: the engine and the view session take it together. It
+    // is the picture's size when the picture does not fill the window.
     void SetArea(std::int32_t width, std::int32_t height);
 
     // Whether a drawing or a picture load runs in the background.
@@ -214,7 +235,7 @@ private:
     bool MayLoseTheExport();
     void DrawSteeredView(const SessionView& view);
     void ShowPreview(const SessionView& view);
-    void KeepShownPicture(const SessionView& view);
+    void KeepShownPicture(const SessionView& view, PictureSize drawnAt);
     void ShowDrawingOf(const SessionView& view);
     void IterationsCommand();
     void LyapounovCommand();
@@ -239,6 +260,11 @@ private:
     void TellWhatWasLoaded();
     void StartOnTheWindowsImage();
     void RedrawImage();
+    void CreateSizeCommands();
+    void CanvasResized();
+    void FollowTheArea();
+    void LeaveFullScreen();
+    PictureSize WantedArea() const;
     bool HasEngine() const { return Fractal && Bitmap; }
 
     // The commands that some state greys, with when (main_window_menu.cpp).
@@ -250,6 +276,15 @@ private:
     std::unique_ptr<TPictureColours> colours_;
     bool cycleRunning_ = false; // the cycle's clock runs
     QAction* cyclingAction_ = nullptr;
+    QAction* fillAction_ = nullptr;
+    QAction* fullScreenAction_ = nullptr;
+    // Restarted at each change of the client area's size: SettleSize when it stops.
+    QTimer* settleTimer_ = nullptr;
+    Qt::WindowStates beforeFullScreen_;
+    // The area when the picture does not fill the window: 809 x 638, or what SetArea gave.
+    PictureSize fixedArea_;
+    // The area that the engine and the image take once no drawing runs.
+    std::optional<PictureSize> areaToFollow_;
     // The last picture that a drawing finished (the area's pixels) and its
     // view: what a step's preview is made of.
     std::unique_ptr<TBitmap> shownPicture_;

@@ -74,7 +74,7 @@ void TBackGround::ShowColours()
         colours_->PaintInto(*Bitmap);
         // The preview of the next step shows the colours in force.
         if (shownView_ && colours_->Complete())
-            KeepShownPicture(*shownView_);
+            KeepShownPicture(*shownView_, {colours_->Width(), colours_->Height()});
     }
     Canvas->DrawRows(colours_->Height(), colours_->Width(),
                      [this](int y) { return colours_->Arrived(y) ? colours_->Row(y) : nullptr; });

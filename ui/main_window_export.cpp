@@ -24,6 +24,7 @@ std::optional<ExportRequest> TBackGround::AskForExport()
 {
     if (exportBox_ == nullptr)
         exportBox_ = new TExportBox(this);
+    exportBox_->SetWindowSize(Session.Area().Width, Session.Area().Height);
     if (ShowModal(*exportBox_) != QDialog::Accepted)
         return std::nullopt;
     return exportBox_->Request();

@@ -77,6 +77,11 @@ std::vector<Menu> Menus()
           {"Iterations", QT_TRANSLATE_NOOP("TBackGround", "&Itérations…"), &W::IterationsClick},
           {"ColourCycling", QT_TRANSLATE_NOOP("TBackGround", "&Cycle des couleurs"), &W::ColourCyclingClick,
            std::nullopt, {}, true},
+          {"N5"},
+          {"FillWindow", QT_TRANSLATE_NOOP("TBackGround", "I&mage à la taille de la fenêtre"), &W::FillWindowClick,
+           std::nullopt, {}, true},
+          {"FullScreen", QT_TRANSLATE_NOOP("TBackGround", "P&lein écran"), &W::FullScreenClick, std::nullopt,
+           {Qt::Key_F11}, true},
           {"N4"},
           {"StopDrawing", QT_TRANSLATE_NOOP("TBackGround", "Arrê&ter le dessin"), &W::StopDrawingClick,
            GreyedWhen::NothingRuns, {Qt::Key_Escape}}}},
@@ -109,7 +114,7 @@ constexpr ViewKey ViewKeys[] = {
     {"MoveDown", QT_TRANSLATE_NOOP("TBackGround", "Vers le bas"), Qt::Key_Down, KeyStep::Down}};
 
 struct WhatRuns {
-    bool Drawing, Exporting, ViewBefore, ViewAfter;
+    bool Drawing, Exporting, ViewBefore, ViewAfter, FullScreen;
 };
 
 bool Greyed(GreyedWhen when, const WhatRuns& now)
@@ -120,7 +125,7 @@ bool Greyed(GreyedWhen when, const WhatRuns& now)
     case GreyedWhen::DrawingOrExport:
         return now.Drawing || now.Exporting;
     case GreyedWhen::NothingRuns:
-        return !now.Drawing && !now.Exporting;
+        return !now.Drawing && !now.Exporting && !now.FullScreen;
     case GreyedWhen::NoViewBefore:
         return !now.ViewBefore;
     case GreyedWhen::NoViewAfter:
@@ -147,6 +152,8 @@ void TBackGround::CreateMenu()
                 action->setShortcuts(c.Keys);
             action->setCheckable(c.Checkable);
             menu->addAction(action);
+            // The window holds it too, so that its keys work with the menu bar hidden (full screen).
+            addAction(action);
             connect(action, &QAction::triggered, this, [this, handler = c.Handler] { handler(*this); });
             if (c.Greyed)
                 greyed_.emplace_back(action, *c.Greyed);
@@ -154,6 +161,7 @@ void TBackGround::CreateMenu()
     }
     CreateViewKeys();
     cyclingAction_ = findChild<QAction*>(QStringLiteral("ColourCycling"));
+    CreateSizeCommands();
     ShowWhatMayRun();
 }
 
@@ -170,7 +178,7 @@ void TBackGround::CreateViewKeys()
 
 void TBackGround::ShowWhatMayRun()
 {
-    const WhatRuns now{Drawing(), Exporting(), Session.CanGoBack(), Session.CanGoForward()};
+    const WhatRuns now{Drawing(), Exporting(), Session.CanGoBack(), Session.CanGoForward(), isFullScreen()};
     for (const auto& [action, when] : greyed_)
         action->setEnabled(!Greyed(when, now));
 }

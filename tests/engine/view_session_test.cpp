@@ -377,3 +377,54 @@ TEST_F(Session, AnotherIterationCountRedrawsTheDeepViewOnTheScreen)
         }
     }
 }
+
+// The window's picture takes other sizes: each time the view drawn shows the
+// region of the view as first drawn, scaled from its own size (so that
+// sizes come and go without drift), and no resize adds to the history.
+TEST_F(Session, AResizeDrawsTheSameRegionAtTheNewSizeFromTheViewAsFirstDrawn)
+{
+    for (const SessionView& first : {SessionView(Numbered(7)), SessionView(DeepCarried())}) {
+        SCOPED_TRACE(Describe(first));
+        ViewSession s;
+        s.SetArea(Area);
+        s.Drawn(first);
+        for (const PictureSize to : {PictureSize{96, 36}, PictureSize{97, 71}, PictureSize{20, 30}, Area}) {
+            const SteeringOutcome outcome = s.Resize(to, false);
+            const auto expected = ScaledSessionView(first, Area, to);
+            ASSERT_TRUE(expected);
+            ASSERT_TRUE(outcome.Draw);
+            EXPECT_EQ(*outcome.Draw, *expected);
+            EXPECT_FALSE(outcome.StopDrawing);
+            s.Drawn(*outcome.Draw);
+            EXPECT_EQ(s.Area(), to);
+            EXPECT_EQ(*s.OnScreen(), *expected);
+            EXPECT_FALSE(s.CanGoBack());
+        }
+        EXPECT_EQ(*s.OnScreen(), first); // back at its size, exactly as first drawn
+        EXPECT_FALSE(s.Resize(Area, false).Draw); // the same size: nothing
+    }
+}
+
+// The history shows its views at the area's size; a resize while a drawing
+// runs waits for it to stop; a picture without a view is not drawn again.
+TEST_F(Session, AfterAResizeTheHistoryAndTheWaitingViewTakeTheNewSize)
+{
+    const PictureSize wide{96, 72};
+    session.Drawn(Numbered(1));
+    session.Drawn(Numbered(2));
+    Follow(session.Resize(wide, false));
+    EXPECT_EQ(*Follow(session.Back(false)).Draw, *ScaledSessionView(Numbered(1), Area, wide));
+    EXPECT_EQ(*Follow(session.Forward(false)).Draw, *ScaledSessionView(Numbered(2), Area, wide));
+
+    const SteeringOutcome asked = session.Resize(Area, true);
+    EXPECT_TRUE(asked.StopDrawing);
+    EXPECT_FALSE(asked.Draw);
+    EXPECT_EQ(Number(session.DrawingEnded(false)), 2); // the view as first drawn, at its own size
+
+    ViewSession loaded;
+    loaded.SetArea(Area);
+    loaded.LoadingAPicture();
+    const SteeringOutcome none = loaded.Resize(wide, false);
+    EXPECT_FALSE(none.Draw);
+    EXPECT_EQ(loaded.Area(), wide);
+}

@@ -331,6 +331,22 @@ TEST_F(ColouringTest, CyclingTurnsThePaletteInPlaceAndTurnsItOnFirst)
     EXPECT_FALSE(Main().CyclingColours());
 }
 
+// Effacer clears the screen for good: the cycle, whose next frame would
+// show the picture again, stops, and Rafraîchir Ecran brings the picture back.
+TEST_F(ColouringTest, EffacerStopsTheCycle)
+{
+    Run("DoMandelbrot", {Press("OK")});
+    Trigger("ColourCycling");
+    Main().CycleColoursStep();
+    ASSERT_TRUE(Main().CyclingColours());
+    const PixelBuffer turned = Shown();
+    Run("Clear");
+    EXPECT_FALSE(Main().CyclingColours());
+    EXPECT_EQ(OnScreen(), PixelBuffer(turned.size(), 0));
+    Run("Refresh");
+    EXPECT_EQ(OnScreen(), turned);
+}
+
 TEST_F(ColouringTest, TheColouringIsRememberedBetweenRuns)
 {
     Colouring c = ThroughPalette("glace");

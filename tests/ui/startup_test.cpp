@@ -6,6 +6,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <algorithm>
 
 #include "forms_fixture.h"
 #include "ui/colors.h"
@@ -56,7 +59,13 @@ TEST(StartUp, MainWindowCaptionFrameAndBlackCanvas)
 
     main.ShowAtStart();
     EXPECT_TRUE(main.windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(main.normalGeometry().size(), QSize(801, 611)); // 809 x 638 with the frame
+    // Un-maximised, the whole 809 x 638 picture with the menu and the status
+    // bar, as far as the screen allows.
+    const QSize room = main.screen()->availableGeometry().size();
+    EXPECT_EQ(main.normalGeometry().width(), std::min(809, room.width()));
+    EXPECT_EQ(main.normalGeometry().height(),
+              std::min(638 + main.menuBar()->sizeHint().height() + main.statusBar()->sizeHint().height(),
+                       room.height()));
     const QImage shown = main.Canvas->grab().toImage();
     ASSERT_FALSE(shown.isNull());
     for (const QPoint p : {QPoint(0, 0), QPoint(400, 300), QPoint(shown.width() - 1, shown.height() - 1)})
@@ -138,6 +147,9 @@ TEST(StartUp, MenuBarCaptionsOrderSeparatorsAndShortcuts)
           {"RedrawView", "Redessiner la vue", {QKeySequence(Qt::Key_F5)}},
           {"Iterations", "Itérations…"},
           {"ColourCycling", "Cycle des couleurs"},
+          {"N5", "-"},
+          {"FillWindow", "Image à la taille de la fenêtre"},
+          {"FullScreen", "Plein écran", {QKeySequence(Qt::Key_F11)}},
           {"N4", "-"},
           {"StopDrawing", "Arrêter le dessin", {QKeySequence(Qt::Key_Escape)}}},
          Qt::ALT | Qt::Key_V},
