@@ -93,11 +93,19 @@ TEST(StartUp, TheWindowOpensAsItLastClosed)
         EXPECT_EQ(forms.BackGround->isMaximized(), maximised);
         EXPECT_EQ(forms.BackGround->normalGeometry(), normal);
     }
+    // A setting that does not read back opens the window as a first run does.
+    QSize firstRunSize;
+    {
+        const EmptySettings none;
+        TForms forms;
+        forms.BackGround->ShowAtStart();
+        firstRunSize = forms.BackGround->normalGeometry().size();
+    }
     UserSettings().setValue(QStringLiteral("fenetre/geometrie"), QByteArray("pas une fenêtre"));
     TForms forms;
     forms.BackGround->ShowAtStart();
     EXPECT_TRUE(forms.BackGround->isMaximized());
-    EXPECT_EQ(forms.BackGround->normalGeometry().size(), QSize(801, 611));
+    EXPECT_EQ(forms.BackGround->normalGeometry().size(), firstRunSize);
 }
 
 namespace {
