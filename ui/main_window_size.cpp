@@ -27,6 +27,7 @@ void TBackGround::CreateSizeCommands()
     fillAction_ = findChild<QAction*>(QStringLiteral("FillWindow"));
     fullScreenAction_ = findChild<QAction*>(QStringLiteral("FullScreen"));
     fillAction_->setChecked(RememberedFillsWindow());
+    Status->KeepPointerOnOneLine(FillsWindow());
     settleTimer_ = new QTimer(this);
     settleTimer_->setSingleShot(true);
     settleTimer_->setInterval(SettleMilliseconds);
@@ -50,6 +51,7 @@ bool TBackGround::FillsWindow() const { return fillAction_ != nullptr && fillAct
 void TBackGround::FillWindowClick()
 {
     RememberFillsWindow(FillsWindow());
+    Status->KeepPointerOnOneLine(FillsWindow());
     CanvasResized();
     SettleSize();
 }

@@ -183,6 +183,8 @@ void TStatusLine::ShowPointer(const QString& text)
     Pointer->setToolTip(text);
 }
 
+void TStatusLine::KeepPointerOnOneLine(bool oneLine) { Pointer->setWordWrap(!oneLine); }
+
 void TStatusLine::ShowDrawing(const QString& text) { Drawing->setText(text); }
 
 void TStatusLine::ShowProgress(std::int64_t done, std::int64_t total) { ShowAt(Progress, done, total); }

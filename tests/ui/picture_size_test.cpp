@@ -4,11 +4,14 @@
 // that size (as an export scales it), and come back exactly as drawn when it
 // is unchecked.
 #include <QApplication>
+#include <QLabel>
+#include <QTest>
 #include <QWheelEvent>
 
 #include "engine/deep/deep_draw.h"
 #include "engine/session_view.h"
 #include "forms_fixture.h"
+#include "ui/status_line.h"
 
 namespace {
 
@@ -64,6 +67,12 @@ TEST_F(PictureSizeTest, EachKindAndDeepViewsFillTheWindowAndComeBackAtTheirSize)
             TBitmap deep(area.Width, area.Height);
             DrawDeep(std::get<DeepView>(Drawn()), {area.Width, area.Height}, deep);
             EXPECT_EQ(Main().Bitmap->Pixels(), deep.Pixels());
+            // The deep point's long text asks the status bar for one line
+            // only, however narrow the window: the picture keeps its size.
+            QTest::mouseMove(Main().Canvas, {area.Width / 2, area.Height / 2});
+            const QLabel& pointer = *Main().Status->Pointer;
+            ASSERT_FALSE(pointer.text().isEmpty());
+            EXPECT_EQ(pointer.heightForWidth(pointer.width() / 4), pointer.heightForWidth(QWIDGETSIZE_MAX));
         }
         EXPECT_EQ(SurfacePixel(area.Width - 1, area.Height - 1),
                   Main().Bitmap->ScanLine(area.Height - 1)[area.Width - 1]); // no black band
