@@ -3,7 +3,9 @@
 // thread and with every core; and the view other fractal programs are
 // compared on (Mandelbrot, centre 0, 200 pixels per unit, bound 200) at
 // 809 x 638 (a grid of 809 x 639 points) and over the same region at
-// 3200 x 2400, on two threads. The default fast drawings also keep their
+// 3200 x 2400, on two threads; the default Mandelbrot at 1920 x 1080 on two
+// threads, as a window that fills a full-HD screen draws it (goal: under
+// 25 ms). The default fast drawings also keep their
 // colour samples (".../samples"), for what that costs. Run: build/bench/ondulix-bench
 // (--benchmark_filter=Lyapunov to pick; the reference Lyapunov drawing takes
 // half a minute).
@@ -86,6 +88,7 @@ int main(int argc, char** argv)
     Register("Mandelbrot/3200x2400/fast", FractalKind::Mandelbrot, FastAllThreads, 3200, 2400, 1);
     Register("Lyapunov/3200x2400/fast-1-thread", FractalKind::Lyapunov, FastOneThread, 3200, 2400, 1);
     Register("Lyapunov/3200x2400/fast", FractalKind::Lyapunov, FastAllThreads, 3200, 2400, 1);
+    Register("Mandelbrot/1920x1080/fast-2-threads", FractalKind::Mandelbrot, FastTwoThreads, 1920, 1080, 0);
     Register("Mandelbrot/compared-809x639/fast-2-threads", FractalKind::Mandelbrot, FastTwoThreads, DesignedWidth,
              DesignedHeight, 0);
     Register("Mandelbrot/compared-3200x2400/fast-2-threads", FractalKind::Mandelbrot, FastTwoThreads, 3200, 2400, 0,

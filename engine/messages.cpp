@@ -164,6 +164,8 @@ std::string_view MessagePattern(EngineMessage code)
         return "Vue refusée : {1}";
     case M::IterationCountRefused:
         return "Nombre d'itérations incorrect : {1} (un entier de 1 à {2})";
+    case M::ViewNotAtSize:
+        return "Cette vue ne se dessine pas en {1} x {2} : le zoom ou les décalages sortiraient de leurs limites";
     }
     return {};
 }

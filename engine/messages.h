@@ -95,8 +95,9 @@ enum class EngineMessage {
     // Deep views in the window.
     DeepStepRefused,
     IterationCountRefused,
+    ViewNotAtSize,
 };
-inline constexpr EngineMessage LastEngineMessage = EngineMessage::IterationCountRefused;
+inline constexpr EngineMessage LastEngineMessage = EngineMessage::ViewNotAtSize;
 
 // The French sentence of a code, {1}, {2}... marking its values.
 std::string_view MessagePattern(EngineMessage code);

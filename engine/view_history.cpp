@@ -11,18 +11,28 @@ std::size_t DigitsOf(const SessionView& view)
            deep->CRe.Digits.size() + deep->CIm.Digits.size();
 }
 
+bool SameView(const SessionView& kept, PictureSize keptSize, const SessionView& view, PictureSize size)
+{
+    if (keptSize == size)
+        return kept == view;
+    const auto shown = ScaledSessionView(kept, keptSize, size);
+    return shown && *shown == view;
+}
+
 } // namespace
 
-void ViewHistory::Add(const SessionView& view)
+void ViewHistory::Add(const SessionView& view, PictureSize size)
 {
-    if (!views_.empty() && views_[at_] == view)
+    if (!views_.empty() && SameView(views_[at_], sizes_[at_], view, size))
         return;
     if (!views_.empty()) {
         for (std::size_t i = at_ + 1; i < views_.size(); ++i)
             digits_ -= DigitsOf(views_[i]);
         views_.erase(views_.begin() + static_cast<std::ptrdiff_t>(at_) + 1, views_.end());
+        sizes_.erase(sizes_.begin() + static_cast<std::ptrdiff_t>(at_) + 1, sizes_.end());
     }
     views_.push_back(view);
+    sizes_.push_back(size);
     digits_ += DigitsOf(view);
     while (views_.size() > 1 && (views_.size() > Capacity || digits_ > CapacityDigits))
         DropOldest();
@@ -33,6 +43,7 @@ void ViewHistory::DropOldest()
 {
     digits_ -= DigitsOf(views_.front());
     views_.erase(views_.begin());
+    sizes_.erase(sizes_.begin());
 }
 
 std::optional<SessionView> ViewHistory::Back()

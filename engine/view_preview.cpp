@@ -81,17 +81,25 @@ double Shift(const Mpfr& newCentre, const Mpfr& oldCentre, const Mpfr& oldZoom)
 
 std::optional<PictureMap> MapBetween(const SessionView& from, const SessionView& to, PictureSize area)
 {
+    return MapBetween(from, area, to, area);
+}
+
+std::optional<PictureMap> MapBetween(const SessionView& from, PictureSize fromArea, const SessionView& to,
+                                     PictureSize toArea)
+{
     const mpfr_prec_t p = std::max(PrecisionFor(from), PrecisionFor(to));
-    if (area.Width <= 0 || area.Height <= 0 || !SameSet(from, to, p))
+    if (fromArea.Width <= 0 || fromArea.Height <= 0 || toArea.Width <= 0 || toArea.Height <= 0 ||
+        !SameSet(from, to, p))
         return std::nullopt;
-    const Geometry a = GeometryOf(from, area, p), b = GeometryOf(to, area, p);
+    const Geometry a = GeometryOf(from, fromArea, p), b = GeometryOf(to, toArea, p);
     Mpfr ratio(p);
     mpfr_div(ratio.get(), a.Zoom.get(), b.Zoom.get(), MPFR_RNDN);
     const double scale = mpfr_get_d(ratio.get(), MPFR_RNDN);
     if (!(std::fabs(scale) >= 1e-6 && std::fabs(scale) <= 1e6))
         return std::nullopt;
-    const double hw = area.Width / 2, hh = area.Height / 2;
-    PictureMap map{scale, hw + Shift(b.Re, a.Re, a.Zoom) - hw * scale, hh + Shift(b.Im, a.Im, a.Zoom) - hh * scale};
+    const double hw = fromArea.Width / 2, hh = fromArea.Height / 2;
+    const double nw = toArea.Width / 2, nh = toArea.Height / 2;
+    PictureMap map{scale, hw + Shift(b.Re, a.Re, a.Zoom) - nw * scale, hh + Shift(b.Im, a.Im, a.Zoom) - nh * scale};
     if (!(std::fabs(map.OffsetX) < 1e12 && std::fabs(map.OffsetY) < 1e12))
         return std::nullopt;
     return map;
@@ -99,17 +107,18 @@ std::optional<PictureMap> MapBetween(const SessionView& from, const SessionView&
 
 void ShowMapped(const TBitmap& old, const PictureMap& map, PictureSize area, TBitmap& preview)
 {
-    const std::int32_t width = std::min({area.Width, old.Width(), preview.Width()});
-    const std::int32_t height = std::min({area.Height, old.Height(), preview.Height()});
+    const std::int32_t width = std::min(area.Width, preview.Width());
+    const std::int32_t height = std::min(area.Height, preview.Height());
+    const std::int32_t oldWidth = old.Width(), oldHeight = old.Height();
     std::vector<std::int32_t> columns(static_cast<std::size_t>(std::max(width, 0)));
     for (std::int32_t x = 0; x < width; ++x) {
         const double at = std::floor(map.Scale * x + map.OffsetX + 0.5);
-        columns[static_cast<std::size_t>(x)] = at >= 0 && at < width ? static_cast<std::int32_t>(at) : -1;
+        columns[static_cast<std::size_t>(x)] = at >= 0 && at < oldWidth ? static_cast<std::int32_t>(at) : -1;
     }
     for (std::int32_t y = 0; y < height; ++y) {
         const double at = std::floor(map.Scale * y + map.OffsetY + 0.5);
         TPixel* row = preview.ScanLine(y);
-        if (!(at >= 0 && at < height)) {
+        if (!(at >= 0 && at < oldHeight)) {
             std::fill(row, row + width, TPixel{0});
             continue;
         }

@@ -28,8 +28,12 @@ struct PictureMap {
 // Julia with another C), for Lyapunov, or when the old picture would be
 // scaled beyond a millionfold either way.
 std::optional<PictureMap> MapBetween(const SessionView& from, const SessionView& to, PictureSize area);
+// The same from a view drawn at `fromArea` to one drawn at `toArea`, as when
+// the window's picture changes size (the centre pixels h differ).
+std::optional<PictureMap> MapBetween(const SessionView& from, PictureSize fromArea, const SessionView& to,
+                                     PictureSize toArea);
 
-// The area's pixels of `preview` from `old` (the old picture, at least the
+// The area's pixels of `preview` from `old` (the old picture, of its own
 // area's size; another bitmap): each takes the old pixel in which its
 // position falls, black beyond the old picture.
 void ShowMapped(const TBitmap& old, const PictureMap& map, PictureSize area, TBitmap& preview);

@@ -30,6 +30,7 @@
 struct PictureSize {
     std::int32_t Width = 0;
     std::int32_t Height = 0;
+    bool operator==(const PictureSize&) const = default;
 };
 
 // The view of `view` (drawn at `from`) for a picture of size `to`. Nothing

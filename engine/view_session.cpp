@@ -1,5 +1,7 @@
 #include "engine/view_session.h"
 
+#include <tuple>
+
 #include "engine/deep_navigation.h"
 #include "engine/messages.h"
 #include "engine/view_text.h"
@@ -8,7 +10,7 @@
 void ViewSession::Drawn(const SessionView& view)
 {
     drawn_ = view;
-    history_.Add(view);
+    history_.Add(view, area_);
     onScreen_ = true;
     FollowIterations(view);
 }
@@ -38,19 +40,20 @@ PictureViewOutcome ViewSession::PictureLoaded(const std::vector<std::string>& co
     }
     // A picture of another size (an export) brings its region back to the
     // size of the area.
-    const auto [carried, size] = std::visit(
-        [](const auto& v) { return std::pair(SessionView(v.Of), PictureSize{v.Width, v.Height}); }, saved);
+    const auto [carried, size, colours] = std::visit(
+        [](const auto& v) { return std::tuple(SessionView(v.Of), PictureSize{v.Width, v.Height}, v.Colours); },
+        saved);
     const auto view = ScaledSessionView(carried, size, area_);
     if (!view)
         return {std::nullopt, MessageSentence(EngineMessage::PictureViewNotAtWindowSize)};
     drawn_ = *view;
-    history_.Add(*view);
+    history_.Add(*view, area_);
     FollowIterations(*view);
     offered_ = true;
     onScreen_ = size.Width == area_.Width && size.Height == area_.Height;
     if (!onScreen_)
-        return {view, MessageSentence(EngineMessage::ViewRestoredAtAnotherSize)};
-    return {view, MessageSentence(EngineMessage::ViewRestored)};
+        return {view, MessageSentence(EngineMessage::ViewRestoredAtAnotherSize), colours};
+    return {view, MessageSentence(EngineMessage::ViewRestored), colours};
 }
 
 std::optional<SessionView> ViewSession::Current(const TFractal& engine) const
@@ -99,12 +102,23 @@ SteeringOutcome ViewSession::Key(KeyStep key, const TFractal& engine, bool drawi
     return Step(StepOfKey(key, area_.Width, area_.Height), engine, drawing);
 }
 
+// A view of the history, or of a picture of another size, shown at the area's size.
+std::optional<SessionView> ViewSession::AtArea(const std::optional<SessionView>& view, PictureSize from) const
+{
+    if (!view)
+        return std::nullopt;
+    return from == area_ || from == PictureSize{} ? view : ScaledSessionView(*view, from, area_);
+}
+
 SteeringOutcome ViewSession::Back(bool drawing)
 {
     SteeringOutcome outcome;
-    if (const auto view = history_.Back()) {
-        outcome.Message = "";
-        Show(*view, drawing, outcome);
+    if (const auto kept = history_.Back()) {
+        const auto view = AtArea(kept, history_.SizeAtHand());
+        outcome.Message = view ? "" : MessageSentence(EngineMessage::ViewNotAtSize,
+                                                      {std::to_string(area_.Width), std::to_string(area_.Height)});
+        if (view)
+            Show(*view, drawing, outcome);
     }
     return outcome;
 }
@@ -112,10 +126,48 @@ SteeringOutcome ViewSession::Back(bool drawing)
 SteeringOutcome ViewSession::Forward(bool drawing)
 {
     SteeringOutcome outcome;
-    if (const auto view = history_.Forward()) {
-        outcome.Message = "";
-        Show(*view, drawing, outcome);
+    if (const auto kept = history_.Forward()) {
+        const auto view = AtArea(kept, history_.SizeAtHand());
+        outcome.Message = view ? "" : MessageSentence(EngineMessage::ViewNotAtSize,
+                                                      {std::to_string(area_.Width), std::to_string(area_.Height)});
+        if (view)
+            Show(*view, drawing, outcome);
     }
+    return outcome;
+}
+
+SteeringOutcome ViewSession::Resize(PictureSize to, bool drawing)
+{
+    SteeringOutcome outcome;
+    const PictureSize from = area_;
+    if (to == from || to.Width <= 0 || to.Height <= 0)
+        return outcome;
+    // The history's entry is compared at the old size, then shown at the new one.
+    std::optional<SessionView> entryAtOld;
+    {
+        const auto entry = history_.AtHand();
+        const PictureSize kept = history_.SizeAtHand();
+        if (entry)
+            entryAtOld = kept == from ? entry : ScaledSessionView(*entry, kept, from);
+    }
+    area_ = to;
+    if (waiting_)
+        waiting_ = AtArea(waiting_, from);
+    if (!drawn_)
+        return outcome;
+    const bool fromEntry = entryAtOld && *entryAtOld == *drawn_;
+    const std::optional<SessionView> scaled = fromEntry ? AtArea(history_.AtHand(), history_.SizeAtHand())
+                                                        : AtArea(drawn_, from);
+    if (!scaled) {
+        onScreen_ = false;
+        waiting_.reset();
+        outcome.Message =
+            MessageSentence(EngineMessage::ViewNotAtSize, {std::to_string(to.Width), std::to_string(to.Height)});
+        return outcome;
+    }
+    drawn_ = *scaled;
+    if (onScreen_ && !waiting_)
+        Show(*scaled, drawing, outcome);
     return outcome;
 }
 

@@ -16,7 +16,9 @@
 //   drawing runs asks it to stop, and only the latest view waits for its
 //   end, so a quick series of wheel notches draws the last view only; each
 //   step starts from the waiting view, when there is one;
-// - the size of the engine's area, in whose pixels the steps are counted;
+// - the size of the engine's area, in whose pixels the steps are counted,
+//   which follows the window when the picture fills it: the history keeps
+//   the size of each view and shows it at the area's size;
 // - the iteration count of deep views (engine/deep_iterations.h).
 //
 // The views are 32-bit and deep ones (engine/session_view.h): a step past
@@ -33,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/colouring/colouring.h"
 #include "engine/deep_iterations.h"
 #include "engine/fractal.h"
 #include "engine/navigation.h"
@@ -51,6 +54,9 @@ struct SteeringOutcome {
 struct PictureViewOutcome {
     std::optional<SessionView> Restored; // now the current view: stored in the engine and the dialogs
     std::string Message;                 // what the status bar says of it, French
+    // With a restored view, the colouring its line carries: through a
+    // palette, or the formula's for a line without one (every older line).
+    Colouring Colours = {};
 };
 
 class ViewSession {
@@ -59,6 +65,13 @@ public:
     // first.
     void SetArea(PictureSize area) { area_ = area; }
     PictureSize Area() const { return area_; }
+    // The window's picture takes another size: the current view (and the
+    // one waiting, if any) becomes the one that shows the same region at
+    // that size (ScaledSessionView), from the view as first drawn, so that
+    // sizes come and go without the region drifting. A view on the screen is
+    // drawn again; one that does not draw at the new size is no longer on
+    // the screen, and the message says so.
+    SteeringOutcome Resize(PictureSize to, bool drawing);
 
     // A drawing of the view starts.
     void Drawn(const SessionView& view);
@@ -123,6 +136,7 @@ private:
     std::optional<SessionView> StartingPoint(const TFractal& engine) const;
     void Show(const SessionView& view, bool drawing, SteeringOutcome& outcome);
     SessionView HandOut(const SessionView& view);
+    std::optional<SessionView> AtArea(const std::optional<SessionView>& view, PictureSize from) const;
     void FollowIterations(const SessionView& view);
 
     PictureSize area_;

@@ -2,7 +2,7 @@
 # Checks a built Debian package of Ondulix (CI runs it after make package):
 # its fields, that its Depends name the package of every library the programs
 # load, its files, then unpacks it into a scratch root and runs the unpacked
-# ondulix-render: its help and a small drawing.
+# ondulix-render: its help and a small drawing, and the window program's help.
 #   bash scripts/check-package.sh build-release/ondulix_VERSION_ARCH.deb
 set -euo pipefail
 deb=$1
@@ -62,6 +62,10 @@ help=$("$renderer" --help) || fail "ondulix-render --help fails"
 grep -q '^Utilisation : ondulix-render' <<<"$help" || fail "ondulix-render --help gives no usage"
 "$renderer" julia --size 64x48 -o "$root/julia.png" || fail "ondulix-render julia"
 file "$root/julia.png" | grep "PNG image data, 64 x 48," >/dev/null || fail "the drawing is not a 64 x 48 PNG"
+
+# The unpacked window program answers --help without a display.
+window_help=$("$root/usr/bin/ondulix" --help) || fail "ondulix --help fails"
+grep -q '^Utilisation : ondulix \[IMAGE\]' <<<"$window_help" || fail "ondulix --help gives no usage"
 
 [[ $status -eq 0 ]] && echo "The package $deb is sound."
 exit $status

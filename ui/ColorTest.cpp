@@ -1,11 +1,23 @@
 #include "ui/ColorTest.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "ui/error_box.h"
+#include "ui/palette_dialogs.h"
+#include "ui/palette_panel.h"
+#include "ui/picture_preview.h"
+
 namespace {
+
+// The formulas' designed outer width, then the palettes' and the preview's.
+constexpr int FormulasWidth = 377;
+constexpr int PalettesWidth = 300;
+constexpr int PreviewWidth = 250;
 
 // The choices fill two columns, the left one first, 24 pixels a row; the
 // design holds five rows, and each row more makes the box and the dialog
@@ -40,7 +52,9 @@ QString Caption(std::int32_t choice)
 
 TTestFormula::TTestFormula() : TDialogForm(tr("Formule de test de la couleur"), "TestFormula")
 {
-    resize(ClientSizeForOuter({377, 250 + ExtraHeight}));
+    // The formulas keep their designed place; the palettes and the preview
+    // come beside them.
+    resize(ClientSizeForOuter({FormulasWidth + PalettesWidth + PreviewWidth + 16, 250 + ExtraHeight}));
 
     Category = new QGroupBox(tr("Categories de test"), this);
     Category->setObjectName(QStringLiteral("Category"));
@@ -70,16 +84,60 @@ TTestFormula::TTestFormula() : TDialogForm(tr("Formule de test de la couleur"), 
     QuitButton->setAutoDefault(false);
     OKButton->setAutoDefault(false);
 
+    MakePaletteSide();
+
     for (std::size_t i = 1; i < RadioButton.size(); ++i)
         setTabOrder(RadioButton[i - 1], RadioButton[i]);
     setTabOrder(RadioButton.back(), QuitButton);
     setTabOrder(QuitButton, OKButton);
+    setTabOrder(OKButton, Palettes->ThroughPalette);
 
     connect(OKButton, &QPushButton::clicked, this, &TTestFormula::OKButtonClick);
     connect(QuitButton, &QPushButton::clicked, this, &TTestFormula::QuitButtonClick);
 
     FormCreate();
 }
+
+void TTestFormula::MakePaletteSide()
+{
+    const int top = 16, height = 193 + ExtraHeight;
+    Palettes = new TPalettePanel(this);
+    Palettes->setGeometry(FormulasWidth - 8, top, PalettesWidth, height);
+    Palettes->Changed = [this](const Colouring& colouring) {
+        if (Previewed)
+            Previewed(colouring);
+    };
+    Palettes->OpenPaletteDialog = [this] { return ExecuteOpenPaletteDialog(this); };
+    Palettes->SavePaletteDialog = [this] { return ExecuteSavePaletteDialog(this); };
+    Palettes->ShowError = [this](const QString& message) {
+        ShowStandardErrorBox(this, ApplicationTitle(), ErrorBoxText(message));
+    };
+
+    PreviewBox = new QGroupBox(tr("Aperçu"), this);
+    PreviewBox->setObjectName(QStringLiteral("PreviewBox"));
+    PreviewBox->setGeometry(FormulasWidth + PalettesWidth, top, PreviewWidth, height);
+    Preview = new TPicturePreview(PreviewBox);
+    Preview->setObjectName(QStringLiteral("Preview"));
+    Preview->setGeometry(8, 18, PreviewWidth - 16, height - 26);
+    PreviewNote = new QLabel(tr("Cette image garde ses couleurs : les nouvelles viendront au prochain dessin (F5)"),
+                             PreviewBox);
+    PreviewNote->setObjectName(QStringLiteral("PreviewNote"));
+    PreviewNote->setWordWrap(true);
+    PreviewNote->setGeometry(8, height - 44, PreviewWidth - 16, 38);
+    PreviewNote->hide();
+}
+
+void TTestFormula::OfferColouring(const Colouring& colouring, bool recolours)
+{
+    Palettes->Offer(colouring);
+    // The note takes the bottom of the preview's room.
+    PreviewNote->setVisible(!recolours);
+    Preview->resize(PreviewBox->width() - 16, PreviewBox->height() - 26 - (recolours ? 0 : PreviewNote->height()));
+}
+
+const Colouring& TTestFormula::ChosenColouring() const { return Palettes->Chosen(); }
+
+void TTestFormula::ShowPreview(const QImage& picture) { Preview->Show(picture); }
 
 void TTestFormula::FormCreate()
 {

@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLocale>
+#include <cstdio>
 
 #include "ondulix_version.h"
 #include "platform/errors.h"
 #include "platform/temporary_files.h"
 #include "ui/ColorTest.h"
 #include "ui/about.h"
+#include "ui/command_line.h"
 #include "ui/error_box.h"
 #include "ui/information.h"
 #include "ui/main_window.h"
@@ -67,6 +69,20 @@ void DropStartUpNoise(QtMsgType type, const QMessageLogContext& context, const Q
         nextHandler(type, context, message);
 }
 
+QStringList RawArguments(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+int Leave(const StartRequest& request)
+{
+    std::fputs(request.Text.toUtf8().constData(), *request.ExitStatus == 0 ? stdout : stderr);
+    return *request.ExitStatus;
+}
+
 } // namespace
 
 void QuietStartUpNoise()
@@ -83,11 +99,21 @@ int RunOndulix(int argc, char* argv[])
     // program, and a save interrupted by a signal leaves no temporary file.
     IgnoreFileSizeSignal();
     RemoveTemporariesOnTermination();
+    // --help and --version answer where there is no display too, before the
+    // application object; anything else waits until it has taken its own
+    // options (-platform...) out.
+    if (const StartRequest early = ReadCommandLine(RawArguments(argc, argv)); early.ExitStatus == 0)
+        return Leave(early);
     QApplication application(argc, argv);
     try {
         SetUpApplication(application);
+        const StartRequest start = ReadCommandLine(QApplication::arguments());
+        if (start.ExitStatus)
+            return Leave(start);
         TForms forms;
         forms.BackGround->ShowAtStart();
+        if (!start.Picture.isEmpty())
+            forms.BackGround->OpenPicture(start.Picture);
         QApplication::exec();
     } catch (const AppError& error) {
         ShowStandardErrorBox(nullptr, ApplicationTitle(), ErrorBoxText(QString::fromUtf8(error.what())));

@@ -47,5 +47,7 @@ private:
     Form* Create();
 };
 
-// The program: the application object, the forms, the message loop. Returns 0.
+// The program: the application object, the command line (ui/command_line.h),
+// the forms, the picture asked for, the message loop. Returns 0, or the
+// command line's status when it leaves at once.
 int RunOndulix(int argc, char* argv[]);

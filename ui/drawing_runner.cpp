@@ -97,13 +97,22 @@ void TDrawingRunner::Work(const Step& step, bool trapArmed)
         total_ = total;
         progressed_ = true;
     };
+    if (rows_ != nullptr && KeepsSamples)
+        control.Samples = &samples_;
     if (rows_ != nullptr)
-        control.RowDone = [this](std::int32_t y) {
+        control.RowDone = [this, samples = control.Samples](std::int32_t y) {
             if (y < 0 || y >= rows_->Height())
                 return;
-            // The drawing writes no other value into this row: copy it
-            // before taking the lock, which other rows wait for.
-            FinishedRow row{y, std::vector<TPixel>(rows_->ScanLine(y), rows_->ScanLine(y) + rows_->Width())};
+            // The drawing writes no other value into this row, nor into its
+            // samples: copy them before taking the lock, which other rows
+            // wait for.
+            FinishedRow row{y, std::vector<TPixel>(rows_->ScanLine(y), rows_->ScanLine(y) + rows_->Width()), {}, {}};
+            if (samples != nullptr && y < samples->Height()) {
+                const auto escapes = samples->EscapeRow(y);
+                const auto exponents = samples->ExponentRow(y);
+                row.Escapes.assign(escapes.begin(), escapes.end());
+                row.Exponents.assign(exponents.begin(), exponents.end());
+            }
             const std::lock_guard lock(lock_);
             pendingRows_.push_back(std::move(row));
         };

@@ -8,7 +8,8 @@
 // their order, and an error still ends the command at the step that threw.
 //
 // The worker never touches a widget. It copies each row that the drawing
-// tells done, and the progress, into this object under a lock; a timer on
+// tells done (with its colour samples, when the runner keeps them), and the
+// progress, into this object under a lock; a timer on
 // the interface thread shows what came in (25 times a second, the first
 // time sooner) and a pipe wakes that thread as soon as the step ends. The state of the
 // invalid-operation trap goes to the worker with the step and comes back
@@ -26,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/colouring/colour_samples.h"
 #include "engine/draw_control.h"
 #include "platform/bitmap.h"
 
@@ -39,6 +41,9 @@ public:
     struct FinishedRow {
         std::int32_t Y;
         std::vector<TPixel> Pixels;
+        // The row's colour samples, one kind or none (engine/colouring/colour_samples.h).
+        std::vector<EscapeSample> Escapes;
+        std::vector<float> Exponents;
     };
     using Step = std::function<void(const DrawControl& control)>;
     using Finished = std::function<void(std::exception_ptr error)>;
@@ -75,6 +80,9 @@ public:
     // thread's. A step that leaves the trap as it found it, while other
     // drawings change it meanwhile, must not put back the state of its start.
     bool TakesBackTrapState = true;
+    // Whether a step that tells rows done also keeps their colour samples
+    // (DrawControl::Samples), which come with each row.
+    bool KeepsSamples = false;
 
 private:
     void Work(const Step& step, bool trapArmed);
@@ -85,6 +93,8 @@ private:
     bool running_ = false;
     Finished finished_;
     const TBitmap* rows_ = nullptr;
+    // The samples of the step under way: the worker's alone until it has ended.
+    ColourSamples samples_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> ended_{false}; // set by the worker last, once the step has ended
 

@@ -1,5 +1,7 @@
 #include "ui/export_dialog.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -12,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "ui/picture_dialogs.h"
+#include "ui/user_settings.h"
 
 namespace {
 
@@ -25,12 +28,17 @@ constexpr Preset Presets[] = {
     {QT_TRANSLATE_NOOP("TExportBox", "7680 x 4320 (8K)"), 7680, 4320},
 };
 
+// The preset after the fixed ones: the window's picture's size.
+constexpr int WindowPreset = static_cast<int>(std::size(Presets));
+
 // The extension that "Parcourir…" gives a name typed without one.
 constexpr ImageFormat ExportFormat = ImageFormat::Png;
 
 QString ExecuteExportFileDialog(QWidget* parent)
 {
     QFileDialog dialog(parent, TExportBox::tr("Exporter l'image"));
+    if (const QString folder = RememberedPictureFolder(); !folder.isEmpty())
+        dialog.setDirectory(folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     const std::string_view suffix = FormatOf(ExportFormat).Extensions.front();
     dialog.setDefaultSuffix(QString::fromUtf8(suffix.data(), static_cast<qsizetype>(suffix.size())));
@@ -59,6 +67,7 @@ TExportBox::TExportBox(QWidget* parent) : QDialog(parent)
     Preset->setObjectName(QStringLiteral("Preset"));
     for (const auto& preset : Presets)
         Preset->addItem(tr(preset.caption));
+    Preset->addItem(tr("Taille de la fenêtre"));
     Preset->addItem(tr("Taille libre"));
     WidthBox = SideBox(this, Presets[0].width);
     WidthBox->setObjectName(QStringLiteral("ExportWidth"));
@@ -94,7 +103,7 @@ TExportBox::TExportBox(QWidget* parent) : QDialog(parent)
     connect(Preset, &QComboBox::currentIndexChanged, this, &TExportBox::PresetChosen);
     for (QSpinBox* box : {WidthBox, HeightBox})
         connect(box, &QSpinBox::valueChanged, this, [this] {
-            Preset->setCurrentIndex(static_cast<int>(std::size(Presets)));
+            Preset->setCurrentIndex(WindowPreset + 1);
             Check();
         });
     connect(FileName, &QLineEdit::textChanged, this, &TExportBox::Check);
@@ -109,12 +118,21 @@ TExportBox::TExportBox(QWidget* parent) : QDialog(parent)
 
 void TExportBox::PresetChosen(int index)
 {
-    if (index < 0 || index >= static_cast<int>(std::size(Presets)))
+    if (index < 0 || index > WindowPreset)
         return;
     const QSignalBlocker keepWidth(WidthBox), keepHeight(HeightBox);
-    WidthBox->setValue(Presets[index].width);
-    HeightBox->setValue(Presets[index].height);
+    WidthBox->setValue(index == WindowPreset ? windowWidth_ : Presets[index].width);
+    HeightBox->setValue(index == WindowPreset ? windowHeight_ : Presets[index].height);
     Check();
+}
+
+void TExportBox::SetWindowSize(std::int32_t width, std::int32_t height)
+{
+    windowWidth_ = std::clamp(width, 1, MaxSide);
+    windowHeight_ = std::clamp(height, 1, MaxSide);
+    Preset->setItemText(WindowPreset, tr("Taille de la fenêtre (%1 x %2)").arg(windowWidth_).arg(windowHeight_));
+    if (Preset->currentIndex() == WindowPreset)
+        PresetChosen(WindowPreset);
 }
 
 std::optional<ExportRequest> TExportBox::Request(QString* reason) const

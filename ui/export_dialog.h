@@ -1,6 +1,6 @@
 #pragma once
 // TExportBox, the dialog of "Image > Exporter…": the size of the picture (a
-// preset or a free size), and the file, whose extension chooses PNG or JPEG.
+// preset, the size of the window's picture, or a free size), and the file, whose extension chooses PNG or JPEG.
 // OK is refused, with the reason beside the buttons, while the size or the
 // name cannot be exported.
 #include <QDialog>
@@ -32,6 +32,9 @@ public:
 
     // What OK would export; the reason in French when it cannot.
     std::optional<ExportRequest> Request(QString* reason = nullptr) const;
+    // The size of the window's picture, which the "Taille de la fenêtre"
+    // preset gives; chosen, it follows.
+    void SetWindowSize(std::int32_t width, std::int32_t height);
 
     // The file dialog of "Parcourir…": the confirmed name, or empty.
     std::function<QString()> ChooseFile;
@@ -46,5 +49,7 @@ public:
 
 private:
     void PresetChosen(int index);
+    std::int32_t windowWidth_ = 1;
+    std::int32_t windowHeight_ = 1;
     void Check();
 };

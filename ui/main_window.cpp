@@ -11,6 +11,7 @@
 #include "engine/formulas.h"
 #include "engine/parameter_fields.h"
 #include "engine/parameters.h"
+#include "engine/sample_sink.h"
 #include "engine/start_up.h"
 #include "platform/errors.h"
 #include "platform/float_env.h"
@@ -24,9 +25,11 @@
 #include "ui/error_box.h"
 #include "ui/information.h"
 #include "ui/menu_bar.h"
+#include "ui/picture_colours.h"
 #include "ui/picture_dialogs.h"
 #include "ui/status_line.h"
 #include "ui/timing_log.h"
+#include "ui/user_settings.h"
 #include "ui/view_navigator.h"
 #include "ui/window_canvas.h"
 
@@ -38,18 +41,21 @@ TBackGround::TBackGround()
     // The title bar offers the system menu, minimise and close, no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    resize(ClientSizeForOuter({DesignedWidth, DesignedHeight}));
-
     setMenuBar(new TMenuBar(this));
     Canvas = new TWindowCanvas(this);
     setCentralWidget(Canvas);
     Canvas->setFocus();
     Status = new TStatusLine(this);
     setStatusBar(Status);
+    colours_ = std::make_unique<TPictureColours>();
     Runner = new TDrawingRunner(this);
+    Runner->KeepsSamples = true;
+    // Each row comes on the screen in the colouring in force.
     Runner->ShowRows = [this](const std::vector<TDrawingRunner::FinishedRow>& rows) {
-        for (const auto& row : rows)
-            Canvas->DrawRow(row.Y, row.Pixels.data(), static_cast<int>(row.Pixels.size()));
+        for (const auto& row : rows) {
+            const auto shown = colours_->Arrive(row.Y, row.Pixels, row.Escapes, row.Exponents);
+            Canvas->DrawRow(row.Y, shown.data(), static_cast<int>(shown.size()));
+        }
     };
     Runner->ShowProgress = [this](std::int64_t done, std::int64_t total) { Status->ShowProgress(done, total); };
     Exporter = new TDrawingRunner(this);
@@ -62,6 +68,7 @@ TBackGround::TBackGround()
     Navigator = new TViewNavigator(Canvas);
     deepCache_ = std::make_unique<DeepReferenceCache>();
     CreateMenu();
+    SetUpColours();
 
     ShowModal = [](QDialog& dialog) { return dialog.exec(); };
     OpenPictureDialog = [this] { return ExecuteOpenPictureDialog(this); };
@@ -74,6 +81,7 @@ TBackGround::TBackGround()
 
     RunCommand([this] { FormCreate(); });
     SetUpSteering();
+    resize(SizeForWholePicture());
 }
 
 // Nothing may draw into the engine or the image once they are gone.
@@ -94,6 +102,7 @@ void TBackGround::FormCreate()
     Bitmap = std::make_unique<TBitmap>();
     BindAtStart(*Fractal, *Bitmap);
     Session.SetArea({Fractal->Width, Fractal->Height});
+    fixedArea_ = Session.Area();
     imageWidth_ = Bitmap->Width();
     imageHeight_ = Bitmap->Height();
 }
@@ -105,12 +114,19 @@ void TBackGround::SetArea(std::int32_t width, std::int32_t height)
         Fractal->Height = height;
     }
     Session.SetArea({width, height});
+    fixedArea_ = {width, height};
 }
 
 void TBackGround::ShowAtStart()
 {
+    if (RestoreWindow(*this)) {
+        show();
+        return;
+    }
+    const QSize size = SizeForWholePicture();
+    resize(size);
     if (const QScreen* desktop = screen())
-        move(desktop->availableGeometry().center() - QPoint(DesignedWidth / 2, DesignedHeight / 2));
+        move(desktop->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
     showMaximized();
 }
 
@@ -143,6 +159,9 @@ void TBackGround::RedrawImage()
 {
     if (!Bitmap || Drawing())
         return;
+    const PictureSize area = Session.Area();
+    const bool drawn = Bitmap->Width() == area.Width && Bitmap->Height() == area.Height;
+    Canvas->ScalePicture(FillsWindow() && drawn ? QSize(area.Width, area.Height) : QSize());
     Canvas->Draw(0, 0, *Bitmap);
     Canvas->BlackBeyond(Bitmap->Width(), Bitmap->Height());
 }
@@ -171,16 +190,19 @@ bool TBackGround::Exporting() const { return Exporter->Running(); }
 // with the window's reference orbit.
 void TBackGround::DrawView(const SessionView& view, std::function<void()> then)
 {
+    FollowTheArea();
     StartOnTheWindowsImage();
+    Canvas->ScalePicture(FillsWindow() ? QSize(Session.Area().Width, Session.Area().Height) : QSize());
+    colours_->Start(SampleKindOf(KindOf(view)), Session.Area().Width, Session.Area().Height);
     Session.Drawn(view);
     ShowDrawingOf(view);
     ShowWhatMayRun();
     Navigator->PointAgain();
     // Set by the worker when the drawing ends well; read once it has ended.
     auto finished = std::make_shared<bool>(false);
-    auto keep = [this, view, finished, then = std::move(then)] {
+    auto keep = [this, view, finished, area = Session.Area(), then = std::move(then)] {
         if (*finished)
-            KeepShownPicture(view);
+            KeepShownPicture(view, area);
         then();
     };
     if (const DeepView* deep = std::get_if<DeepView>(&view)) {
@@ -212,6 +234,8 @@ void TBackGround::InBackground(std::function<void(const DrawControl&)> step, con
                                std::function<void()> then)
 {
     Runner->Start(std::move(step), rows, [this, then = std::move(then)](std::exception_ptr error) {
+        FollowTheArea();
+        PaintDrawnColours();
         Status->HideProgress();
         ShowWhatMayRun();
         Ended(error, then);
@@ -254,12 +278,19 @@ void TBackGround::closeEvent(QCloseEvent* event)
         return;
     }
     StopAll();
+    StopCycling();
+    RememberWindow(*this);
     QMainWindow::closeEvent(event);
 }
 
 void TBackGround::LoadClick()
 {
-    RunCommand([this] { LoadCommand(); });
+    RunCommand([this] { LoadCommand(OpenPictureDialog); });
+}
+
+void TBackGround::OpenPicture(const QString& name)
+{
+    RunCommand([this, name] { LoadCommand([name] { return name; }); });
 }
 
 void TBackGround::SaveClick()
@@ -267,9 +298,13 @@ void TBackGround::SaveClick()
     RunCommand([this] { SaveCommand(); });
 }
 
+// The colour cycle stops: its next frame would show the picture again.
 void TBackGround::ClearClick()
 {
-    RunCommand([this] { Canvas->FillClientRect(); });
+    RunCommand([this] {
+        StopCycling();
+        Canvas->FillClientRect();
+    });
 }
 
 void TBackGround::RefreshClick()
@@ -428,6 +463,7 @@ void TBackGround::PictureCommand(const std::function<QString()>& dialog, bool in
         RedrawImage();
         return;
     }
+    RememberPictureFolder(confirmed);
     Canvas->setCursor(Qt::WaitCursor);
     const PictureFile file = WindowPicture(confirmed);
     const auto then = [this, after] {
@@ -443,17 +479,19 @@ void TBackGround::PictureCommand(const std::function<QString()>& dialog, bool in
     }
     Status->Say(QString());
     Session.LoadingAPicture();
+    // The picture loaded keeps its pixels: nothing on the screen to recolour.
+    colours_->Forget(Colouring{});
     InBackground([file, act](const DrawControl& control) { act(file, control); }, nullptr, then);
 }
 
 // The picture's comments come back with it; a view among them becomes the
 // current view once the picture is shown.
-void TBackGround::LoadCommand()
+void TBackGround::LoadCommand(const std::function<QString()>& name)
 {
     loadedComments_.clear();
     loadedDamage_ = {};
     PictureCommand(
-        OpenPictureDialog, true,
+        name, true,
         [bitmap = Bitmap.get(), comments = &loadedComments_, damage = &loadedDamage_](const PictureFile& file,
                                                                                       const DrawControl& control) {
             *comments = LoadPicture(file.Path, *bitmap, file.Format, control.Progress, damage);
@@ -469,10 +507,11 @@ void TBackGround::TellWhatWasLoaded()
     shownView_.reset();
     if (restored.Restored) {
         TakeView(*restored.Restored);
+        TakeColouring(restored.Colours);
         ShowDrawingOf(*restored.Restored);
         ShowWhatMayRun();
         if (Session.OnScreen())
-            KeepShownPicture(*restored.Restored);
+            KeepShownPicture(*restored.Restored, Session.Area());
     }
     QString said = QString::fromStdString(restored.Message);
     if (loadedDamage_.Found)
@@ -488,17 +527,9 @@ void TBackGround::SaveCommand()
         const SessionView* shown = Session.OnScreen();
         const PictureSize area = Session.Area();
         const std::string comment =
-            shown ? std::visit([&](const auto& v) { return ViewText(v, area.Width, area.Height); }, *shown)
+            shown ? std::visit([&](const auto& v) { return ViewText(v, area.Width, area.Height, colours_->Shown()); },
+                               *shown)
                   : std::string();
         SavePicture(file.Path, *Bitmap, file.Format, comment);
     });
-}
-
-void TBackGround::FormulaCommand()
-{
-    if (!HasEngine())
-        return;
-    if (ShowModal(*TestFormula) == mrOk)
-        Fractal->SetFormula(FormulaIndexForChoice(TestFormula->FormulaChoice));
-    RedrawImage();
 }

@@ -1,7 +1,7 @@
 // Image > Exporter…: the view on the screen drawn at the size asked, in the
 // background on the export's own worker, band by band straight into the
 // file; the window's picture and engine are not touched, and the window goes
-// on drawing and steering meanwhile.
+// on drawing and steering meanwhile. The file takes the colouring in force.
 #include <atomic>
 #include <memory>
 
@@ -11,7 +11,9 @@
 #include "ui/drawing_runner.h"
 #include "ui/export_dialog.h"
 #include "ui/main_window.h"
+#include "ui/picture_colours.h"
 #include "ui/status_line.h"
+#include "ui/user_settings.h"
 
 void TBackGround::ExportClick()
 {
@@ -22,6 +24,7 @@ std::optional<ExportRequest> TBackGround::AskForExport()
 {
     if (exportBox_ == nullptr)
         exportBox_ = new TExportBox(this);
+    exportBox_->SetWindowSize(Session.Area().Width, Session.Area().Height);
     if (ShowModal(*exportBox_) != QDialog::Accepted)
         return std::nullopt;
     return exportBox_->Request();
@@ -37,6 +40,7 @@ void TBackGround::ExportCommand()
     const std::optional<ExportRequest> request = ExportDialog();
     if (!request)
         return;
+    RememberPictureFolder(QString::fromStdString(request->File.Path));
     const std::int32_t width = request->Width, height = request->Height;
     const auto view = ScaledSessionView(*shown, Session.Area(), {width, height});
     if (!view)
@@ -46,17 +50,24 @@ void TBackGround::ExportCommand()
                 .arg(height)
                 .toStdString());
     const PictureFile file = request->File;
-    const std::string comment = std::visit([&](const auto& v) { return ViewText(v, width, height); }, *view);
+    // The export is coloured as the window colours its drawings now.
+    const Colouring colouring = colours_->Current();
+    const std::string comment =
+        std::visit([&](const auto& v) { return ViewText(v, width, height, colouring); }, *view);
     // Set by the worker once the file is in place; read after it has ended.
     auto written = std::make_shared<bool>(false);
     Status->Say(QString());
     Exporter->Start(
-        [view = *view, width, height, file, comment, written](const DrawControl& control) {
+        [view = *view, width, height, file, comment, colouring, written](const DrawControl& control) {
             // A deep export's bands share a reference orbit of their own.
-            if (const DeepView* deep = std::get_if<DeepView>(&view))
-                ExportDeepView(*deep, width, height, file.Path, file.Format, comment, control);
-            else
-                ExportView(std::get<View>(view), width, height, file.Path, file.Format, comment, control);
+            if (const DeepView* deep = std::get_if<DeepView>(&view)) {
+                ExportDeepView(*deep, width, height, file.Path, file.Format, comment, control, {},
+                               ExportChoices{}.BandBytes, colouring);
+            } else {
+                ExportChoices choices;
+                choices.Colours = colouring;
+                ExportView(std::get<View>(view), width, height, file.Path, file.Format, comment, control, choices);
+            }
             *written = true;
         },
         nullptr,

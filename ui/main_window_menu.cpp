@@ -19,6 +19,7 @@ struct Command {
     std::function<void(TBackGround&)> Handler = nullptr;
     std::optional<GreyedWhen> Greyed = std::nullopt; // nothing: never greyed
     QList<QKeySequence> Keys = {};
+    bool Checkable = false; // on and off, with a check mark
     const char* Context = "TBackGround"; // of the caption's translation
 };
 
@@ -74,6 +75,13 @@ std::vector<Menu> Menus()
           {"RedrawView", QT_TRANSLATE_NOOP("TBackGround", "Re&dessiner la vue"), &W::RedrawViewClick, std::nullopt,
            {Qt::Key_F5}},
           {"Iterations", QT_TRANSLATE_NOOP("TBackGround", "&Itérations…"), &W::IterationsClick},
+          {"ColourCycling", QT_TRANSLATE_NOOP("TBackGround", "&Cycle des couleurs"), &W::ColourCyclingClick,
+           std::nullopt, {}, true},
+          {"N5"},
+          {"FillWindow", QT_TRANSLATE_NOOP("TBackGround", "I&mage à la taille de la fenêtre"), &W::FillWindowClick,
+           std::nullopt, {}, true},
+          {"FullScreen", QT_TRANSLATE_NOOP("TBackGround", "P&lein écran"), &W::FullScreenClick, std::nullopt,
+           {Qt::Key_F11}, true},
           {"N4"},
           {"StopDrawing", QT_TRANSLATE_NOOP("TBackGround", "Arrê&ter le dessin"), &W::StopDrawingClick,
            GreyedWhen::NothingRuns, {Qt::Key_Escape}}}},
@@ -106,7 +114,7 @@ constexpr ViewKey ViewKeys[] = {
     {"MoveDown", QT_TRANSLATE_NOOP("TBackGround", "Vers le bas"), Qt::Key_Down, KeyStep::Down}};
 
 struct WhatRuns {
-    bool Drawing, Exporting, ViewBefore, ViewAfter;
+    bool Drawing, Exporting, ViewBefore, ViewAfter, FullScreen;
 };
 
 bool Greyed(GreyedWhen when, const WhatRuns& now)
@@ -117,7 +125,7 @@ bool Greyed(GreyedWhen when, const WhatRuns& now)
     case GreyedWhen::DrawingOrExport:
         return now.Drawing || now.Exporting;
     case GreyedWhen::NothingRuns:
-        return !now.Drawing && !now.Exporting;
+        return !now.Drawing && !now.Exporting && !now.FullScreen;
     case GreyedWhen::NoViewBefore:
         return !now.ViewBefore;
     case GreyedWhen::NoViewAfter:
@@ -142,13 +150,18 @@ void TBackGround::CreateMenu()
             action->setObjectName(QString::fromLatin1(c.Name));
             if (!c.Keys.isEmpty())
                 action->setShortcuts(c.Keys);
+            action->setCheckable(c.Checkable);
             menu->addAction(action);
+            // The window holds it too, so that its keys work with the menu bar hidden (full screen).
+            addAction(action);
             connect(action, &QAction::triggered, this, [this, handler = c.Handler] { handler(*this); });
             if (c.Greyed)
                 greyed_.emplace_back(action, *c.Greyed);
         }
     }
     CreateViewKeys();
+    cyclingAction_ = findChild<QAction*>(QStringLiteral("ColourCycling"));
+    CreateSizeCommands();
     ShowWhatMayRun();
 }
 
@@ -165,7 +178,7 @@ void TBackGround::CreateViewKeys()
 
 void TBackGround::ShowWhatMayRun()
 {
-    const WhatRuns now{Drawing(), Exporting(), Session.CanGoBack(), Session.CanGoForward()};
+    const WhatRuns now{Drawing(), Exporting(), Session.CanGoBack(), Session.CanGoForward(), isFullScreen()};
     for (const auto& [action, when] : greyed_)
         action->setEnabled(!Greyed(when, now));
 }

@@ -67,6 +67,7 @@ void TBackGround::DrawSteeredView(const SessionView& view)
     RunCommand([&] {
         if (!HasEngine())
             return;
+        FollowTheArea();
         TakeView(view);
         Canvas->setCursor(Qt::WaitCursor);
         ShowPreview(view);
@@ -84,7 +85,7 @@ void TBackGround::ShowPreview(const SessionView& view)
     if (!shownPicture_ || !shownView_)
         return;
     const PictureSize area = Session.Area();
-    const auto map = MapBetween(*shownView_, view, area);
+    const auto map = MapBetween(*shownView_, {shownPicture_->Width(), shownPicture_->Height()}, view, area);
     if (!map)
         return;
     StartOnTheWindowsImage();
@@ -97,10 +98,10 @@ void TBackGround::ShowPreview(const SessionView& view)
         Bitmap->Canvas.Draw(0, 0, preview);
 }
 
-void TBackGround::KeepShownPicture(const SessionView& view)
+// At the area's size it was drawn at, which the window's area may have left since.
+void TBackGround::KeepShownPicture(const SessionView& view, PictureSize drawnAt)
 {
-    const PictureSize area = Session.Area();
-    auto picture = std::make_unique<TBitmap>(area.Width, area.Height);
+    auto picture = std::make_unique<TBitmap>(drawnAt.Width, drawnAt.Height);
     picture->Canvas.Draw(0, 0, *Bitmap);
     shownPicture_ = std::move(picture);
     shownView_ = view;
@@ -152,12 +153,15 @@ void TBackGround::RedrawViewClick()
         Follow(Session.Redraw(*Fractal, Drawing()));
 }
 
-// Échap stops what the window draws; with nothing drawing there, the export.
+// Échap stops what the window draws; with nothing drawing there, it leaves
+// full screen, and then stops the export.
 void TBackGround::StopDrawingClick()
 {
     if (Drawing()) {
         Session.Cancel();
         Runner->RequestStop();
+    } else if (isFullScreen()) {
+        LeaveFullScreen();
     } else {
         Exporter->RequestStop();
     }

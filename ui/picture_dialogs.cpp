@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 
+#include "ui/user_settings.h"
+
 namespace {
 
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
@@ -11,6 +13,8 @@ QString Execute(QWidget* parent, QFileDialog::AcceptMode mode)
 {
     const PictureFormat& format = FormatOf(WindowFormat);
     QFileDialog dialog(parent);
+    if (const QString folder = RememberedPictureFolder(); !folder.isEmpty())
+        dialog.setDirectory(folder);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setDefaultSuffix(Text(format.Extensions.front()));

@@ -1,8 +1,9 @@
 #pragma once
 // The file dialogs of Charger and Sauvegarder: the default extension and the
 // filter shown first are those of WindowFormat (JPEG), beside the filters of
-// every other format that is loaded ("Images PNG"); no name remembered from
-// one use to the next. The save dialog asks before replacing a file.
+// every other format that is loaded ("Images PNG"). They open in the folder
+// of the last picture chosen (ui/user_settings.h), with no name in it. The
+// save dialog asks before replacing a file.
 #include <QString>
 #include <QStringList>
 

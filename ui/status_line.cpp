@@ -21,6 +21,9 @@ QProgressBar* NewBar(QWidget* parent, const char* name, const QString& format)
     bar->setRange(0, 1000);
     bar->setFormat(format);
     bar->setMaximumWidth(220);
+    // No taller than the texts: the status bar keeps its height as the bar
+    // comes and goes, and so does the picture that fills the window above it.
+    bar->setMaximumHeight(bar->fontMetrics().height());
     bar->hide();
     return bar;
 }
@@ -179,6 +182,8 @@ void TStatusLine::ShowPointer(const QString& text)
     Pointer->setText(text);
     Pointer->setToolTip(text);
 }
+
+void TStatusLine::KeepPointerOnOneLine(bool oneLine) { Pointer->setWordWrap(!oneLine); }
 
 void TStatusLine::ShowDrawing(const QString& text) { Drawing->setText(text); }
 

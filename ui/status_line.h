@@ -11,7 +11,8 @@
 // any depth. The zoom of either arithmetic is written as a power of ten from
 // 10^6 on, with two significant digits ("Zoom = 2,4e157"). The pointer's
 // text does not widen the window: it goes on the status bar's next lines,
-// selectable, and its tooltip holds it whole too.
+// selectable, and its tooltip holds it whole too; when the picture fills the
+// window, it stays on one line.
 #include <QStatusBar>
 #include <cstdint>
 #include <optional>
@@ -46,6 +47,10 @@ public:
 
     void Say(const QString& message);
     void ShowPointer(const QString& text);
+    // One line only for the pointer (its whole text in the tooltip and the
+    // label's copy), so that a deep point does not change the bar's height:
+    // the picture that fills the window above it keeps its size.
+    void KeepPointerOnOneLine(bool oneLine);
     void ShowDrawing(const QString& text);
     // Shows the bar at done / total; HideProgress takes it away.
     void ShowProgress(std::int64_t done, std::int64_t total);

@@ -51,6 +51,23 @@ void TWindowCanvas::DrawRow(int y, const TPixel* pixels, int width)
     rowsToPaint_ = true;
 }
 
+void TWindowCanvas::DrawRows(int height, int width, const std::function<const TPixel*(int y)>& row)
+{
+    const int rows = std::min(height, surface_.height()), copied = std::min(width, surface_.width());
+    if (rows <= 0 || copied <= 0)
+        return;
+    for (int y = 0; y < rows; ++y) {
+        const TPixel* pixels = row(y);
+        if (pixels == nullptr)
+            continue;
+        auto* line = reinterpret_cast<QRgb*>(surface_.scanLine(y));
+        for (int x = 0; x < copied; ++x)
+            line[x] = 0xFF000000u | pixels[x];
+    }
+    update(0, 0, copied, rows);
+    rowsToPaint_ = true;
+}
+
 void TWindowCanvas::BlackBeyond(int width, int height)
 {
     width = std::clamp(width, 0, surface_.width());
@@ -78,11 +95,26 @@ void TWindowCanvas::FillClientRect()
     update();
 }
 
+void TWindowCanvas::ScalePicture(QSize picture)
+{
+    if (picture == scaledPicture_)
+        return;
+    scaledPicture_ = picture;
+    update();
+}
+
 void TWindowCanvas::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::black);
-    painter.drawImage(event->rect().topLeft(), surface_, event->rect().translated(-shift_));
+    if (!scaledPicture_.isEmpty() && scaledPicture_ != size()) {
+        // The region grows on the longer side: scaled by the smaller ratio, centred.
+        const QSize target = scaledPicture_.scaled(size(), Qt::KeepAspectRatio);
+        const QRect into(QPoint((width() - target.width()) / 2, (height() - target.height()) / 2), target);
+        painter.drawImage(into.translated(shift_), surface_, QRect(QPoint(0, 0), scaledPicture_));
+    } else {
+        painter.drawImage(event->rect().topLeft(), surface_, event->rect().translated(-shift_));
+    }
     if (previewToPaint_) {
         LogMoment("aperçu peint");
         previewToPaint_ = false;
@@ -96,12 +128,14 @@ void TWindowCanvas::paintEvent(QPaintEvent* event)
 void TWindowCanvas::resizeEvent(QResizeEvent* event)
 {
     const QSize size = event->size().expandedTo(surface_.size());
-    if (size == surface_.size())
-        return;
-    QImage grown(size, QImage::Format_RGB32);
-    grown.fill(Qt::black);
-    QPainter painter(&grown);
-    painter.drawImage(0, 0, surface_);
-    painter.end();
-    surface_ = std::move(grown);
+    if (size != surface_.size()) {
+        QImage grown(size, QImage::Format_RGB32);
+        grown.fill(Qt::black);
+        QPainter painter(&grown);
+        painter.drawImage(0, 0, surface_);
+        painter.end();
+        surface_ = std::move(grown);
+    }
+    if (Resized)
+        Resized();
 }

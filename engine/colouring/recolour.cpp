@@ -2,9 +2,7 @@
 
 #include "engine/fast/row_pool.h"
 
-namespace {
-
-void ColourRow(const ColourSamples& samples, const ColourMapping& mapping, std::int32_t y, TPixel* out)
+void RecolourRow(const ColourSamples& samples, const ColourMapping& mapping, std::int32_t y, TPixel* out)
 {
     if (samples.Kind() == SampleKind::EscapeTime) {
         for (const EscapeSample sample : samples.EscapeRow(y))
@@ -15,20 +13,18 @@ void ColourRow(const ColourSamples& samples, const ColourMapping& mapping, std::
     }
 }
 
-} // namespace
-
 void Recolour(const ColourSamples& samples, const ColourMapping& mapping, TBitmap& bitmap, int threads)
 {
     if (bitmap.Width() != samples.Width() || bitmap.Height() != samples.Height())
         bitmap.SetSize(samples.Width(), samples.Height());
     if (threads == 1) {
         for (std::int32_t y = 0; y < samples.Height(); ++y)
-            ColourRow(samples, mapping, y, bitmap.ScanLine(y));
+            RecolourRow(samples, mapping, y, bitmap.ScanLine(y));
         return;
     }
     RowPool pool;
     pool.Run(samples.Height(), threads, DrawControl{},
-             [&](std::int32_t y) { ColourRow(samples, mapping, y, bitmap.ScanLine(y)); });
+             [&](std::int32_t y) { RecolourRow(samples, mapping, y, bitmap.ScanLine(y)); });
 }
 
 void Recolour(const ColourSamples& samples, const Colouring& colouring, TBitmap& bitmap, int threads)

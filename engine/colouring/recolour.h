@@ -13,5 +13,9 @@
 // rows shared among `threads` threads (0: one per core).
 void Recolour(const ColourSamples& samples, const ColourMapping& mapping, TBitmap& bitmap, int threads = 1);
 
+// Row y of the picture (0 to samples.Height() - 1) into `out`, which holds
+// samples.Width() pixels: what Recolour writes there.
+void RecolourRow(const ColourSamples& samples, const ColourMapping& mapping, std::int32_t y, TPixel* out);
+
 // The same, sampling `colouring`'s palette first (CheckColouring's errors).
 void Recolour(const ColourSamples& samples, const Colouring& colouring, TBitmap& bitmap, int threads = 1);

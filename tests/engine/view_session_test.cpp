@@ -272,6 +272,37 @@ TEST_F(Session, ALoadedPictureBringsItsViewBackWhenItCarriesOne)
     }
 }
 
+// The colouring comes back with the view: a palette's as its line carries
+// it, the formula's for a line without one, as every older picture's.
+TEST_F(Session, ALoadedViewBringsItsColouringBack)
+{
+    Colouring palette;
+    palette.Source = ColourSource::Palette;
+    palette.Colours = FindBuiltInPalette("feu")->Colours;
+    palette.Density = 3.5;
+    palette.Scale = ColourScale::Logarithmic;
+    palette.Offset = 17;
+    palette.Inside = 0x102030;
+    const struct {
+        const char* name;
+        std::string line;
+        Colouring colours;
+    } cases[] = {
+        {"through a palette", ViewText(Numbered(5), Area.Width, Area.Height, palette), palette},
+        {"an older line", ViewText(Numbered(5), Area.Width, Area.Height), Colouring{}},
+        {"a deep line through a palette", std::string(DeepLine) + " " + ColouringText(palette), palette},
+        {"an export's line", ViewText(Numbered(5), 2 * Area.Width, 2 * Area.Height, palette), palette},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewSession s;
+        s.SetArea(Area);
+        const PictureViewOutcome outcome = s.PictureLoaded({c.line});
+        ASSERT_TRUE(outcome.Restored);
+        EXPECT_EQ(outcome.Colours, c.colours);
+    }
+}
+
 // Wheel notches past the depth where 32-bit floats tell neighbouring pixels
 // apart go on in deep views; the history goes back over the floor to the
 // very 32-bit views drawn.
@@ -345,4 +376,55 @@ TEST_F(Session, AnotherIterationCountRedrawsTheDeepViewOnTheScreen)
             EXPECT_EQ(*outcome.Draw, SessionView(expected));
         }
     }
+}
+
+// The window's picture takes other sizes: each time the view drawn shows the
+// region of the view as first drawn, scaled from its own size (so that
+// sizes come and go without drift), and no resize adds to the history.
+TEST_F(Session, AResizeDrawsTheSameRegionAtTheNewSizeFromTheViewAsFirstDrawn)
+{
+    for (const SessionView& first : {SessionView(Numbered(7)), SessionView(DeepCarried())}) {
+        SCOPED_TRACE(Describe(first));
+        ViewSession s;
+        s.SetArea(Area);
+        s.Drawn(first);
+        for (const PictureSize to : {PictureSize{96, 36}, PictureSize{97, 71}, PictureSize{20, 30}, Area}) {
+            const SteeringOutcome outcome = s.Resize(to, false);
+            const auto expected = ScaledSessionView(first, Area, to);
+            ASSERT_TRUE(expected);
+            ASSERT_TRUE(outcome.Draw);
+            EXPECT_EQ(*outcome.Draw, *expected);
+            EXPECT_FALSE(outcome.StopDrawing);
+            s.Drawn(*outcome.Draw);
+            EXPECT_EQ(s.Area(), to);
+            EXPECT_EQ(*s.OnScreen(), *expected);
+            EXPECT_FALSE(s.CanGoBack());
+        }
+        EXPECT_EQ(*s.OnScreen(), first); // back at its size, exactly as first drawn
+        EXPECT_FALSE(s.Resize(Area, false).Draw); // the same size: nothing
+    }
+}
+
+// The history shows its views at the area's size; a resize while a drawing
+// runs waits for it to stop; a picture without a view is not drawn again.
+TEST_F(Session, AfterAResizeTheHistoryAndTheWaitingViewTakeTheNewSize)
+{
+    const PictureSize wide{96, 72};
+    session.Drawn(Numbered(1));
+    session.Drawn(Numbered(2));
+    Follow(session.Resize(wide, false));
+    EXPECT_EQ(*Follow(session.Back(false)).Draw, *ScaledSessionView(Numbered(1), Area, wide));
+    EXPECT_EQ(*Follow(session.Forward(false)).Draw, *ScaledSessionView(Numbered(2), Area, wide));
+
+    const SteeringOutcome asked = session.Resize(Area, true);
+    EXPECT_TRUE(asked.StopDrawing);
+    EXPECT_FALSE(asked.Draw);
+    EXPECT_EQ(Number(session.DrawingEnded(false)), 2); // the view as first drawn, at its own size
+
+    ViewSession loaded;
+    loaded.SetArea(Area);
+    loaded.LoadingAPicture();
+    const SteeringOutcome none = loaded.Resize(wide, false);
+    EXPECT_FALSE(none.Draw);
+    EXPECT_EQ(loaded.Area(), wide);
 }

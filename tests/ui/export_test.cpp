@@ -17,6 +17,7 @@
 #include "engine/view_scaling.h"
 #include "engine/view_text.h"
 #include "forms_fixture.h"
+#include "ui/user_settings.h"
 #include "platform/codecs/picture_format.h"
 #include "platform/float_env.h"
 #include "tests/support/test_files.h"
@@ -71,6 +72,7 @@ TEST_F(ExportTest, WritesTheViewAtTheSizeAskedAndLeavesTheWindowAlone)
         Run("Export");
         ASSERT_TRUE(errors.empty()) << errors.front().Text.toStdString();
         EXPECT_EQ(Said(), QString::fromStdString("Image exportée : " + PathOf("grand.png")));
+        EXPECT_EQ(RememberedPictureFolder(), folder.path()); // where the next dialogs open
         EXPECT_EQ(Main().Bitmap->Pixels(), window);
         EXPECT_EQ(EngineFields(Engine()), fields);
 
@@ -228,10 +230,24 @@ TEST_F(ExportTest, QuittingDuringAnExportAsksFirst)
     EXPECT_TRUE(errors.empty());
 }
 
+TEST(ExportBox, TheWindowPresetGivesTheSizeOfTheWindowsPicture)
+{
+    TExportBox box;
+    box.SetWindowSize(1234, 567);
+    box.Preset->setCurrentIndex(3);
+    EXPECT_EQ(box.Preset->currentText(), QStringLiteral("Taille de la fenêtre (1234 x 567)"));
+    EXPECT_EQ(box.WidthBox->value(), 1234);
+    EXPECT_EQ(box.HeightBox->value(), 567);
+    box.SetWindowSize(640, 480); // the window changed meanwhile: the preset follows
+    EXPECT_EQ(box.WidthBox->value(), 640);
+    EXPECT_EQ(box.HeightBox->value(), 480);
+    EXPECT_EQ(box.Preset->currentIndex(), 3);
+}
+
 TEST(ExportBox, PresetsSizesAndNames)
 {
     TExportBox box;
-    EXPECT_EQ(box.Preset->count(), 4);
+    EXPECT_EQ(box.Preset->count(), 5);
     box.Preset->setCurrentIndex(2);
     EXPECT_EQ(box.WidthBox->value(), 7680);
     EXPECT_EQ(box.HeightBox->value(), 4320);
@@ -241,7 +257,7 @@ TEST(ExportBox, PresetsSizesAndNames)
     EXPECT_EQ(box.Request()->File.Path, "/tmp/grand.jpg");
     box.WidthBox->setValue(32768);
     box.HeightBox->setValue(16384);
-    EXPECT_EQ(box.Preset->currentIndex(), 3); // a free size
+    EXPECT_EQ(box.Preset->currentIndex(), 4); // a free size
     QString reason;
     EXPECT_FALSE(box.Request(&reason));
     EXPECT_EQ(reason, QStringLiteral("Trop de pixels : 536870912 (au plus 268435456)"));

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QSettings>
 #include <QTest>
 
 #include "platform/float_env.h"
@@ -49,6 +50,8 @@ UserAction TypeAndPress(std::vector<std::pair<const char*, QString>> entries, co
 
 UserAction Press(const char* button) { return TypeAndPress({}, button); }
 
+EmptySettings::EmptySettings() { QSettings(QStringLiteral("ondulix"), QStringLiteral("ondulix")).clear(); }
+
 FormsTest::FormsTest()
 {
     fp::ArmInvalidTrap();
@@ -60,6 +63,8 @@ FormsTest::FormsTest()
         ADD_FAILURE() << "unexpected question: " << text.toStdString();
         return true;
     };
+    // The colour cycle turns when a test calls its step, never by the clock.
+    Main().RunCycleClock = [](bool) {};
     Main().OpenPictureDialog = [this] { return openChoice; };
     Main().SavePictureDialog = [this] { return saveChoice; };
     Select().ExecuteColorDialog = [this](const QColor& initial, QWidget*) {

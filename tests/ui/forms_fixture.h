@@ -64,6 +64,12 @@ private:
     bool released_ = false;
 };
 
+// Empties the user's settings (the test run's own folder, set by the tests'
+// main), so that the forms made next start as on a first run.
+struct EmptySettings {
+    EmptySettings();
+};
+
 class FormsTest : public ::testing::Test {
 protected:
     // A small engine area keeps every drawing fast; the window is wider and
@@ -99,6 +105,7 @@ protected:
     bool CursorIsDefault() { return Main().Canvas->cursor().shape() == Qt::ArrowCursor; }
 
     WorkerGate gate; // outlives the forms, whose drawing it may hold
+    EmptySettings settings;
     TForms forms;
     std::vector<UserAction> pending;
     std::vector<QDialog*> shown;          // the dialogs the commands showed

@@ -6,10 +6,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QWindow>
 
 #include "forms_fixture.h"
+#include "engine/view_scaling.h"
+#include "ui/picture_colours.h"
+#include "ui/status_line.h"
+#include "ui/user_settings.h"
 
 namespace {
 
@@ -150,3 +155,108 @@ TEST_F(KeyboardTest, ThePictureTakesTheViewKeysOnceTheMenuBarIsLeft)
     EXPECT_GT(LastView().EscapeTime.Zoom, shown.EscapeTime.Zoom);
 }
 
+
+// Alt+V, then C: the colours cycle, and the same keys stop them.
+TEST_F(KeyboardTest, AltVAndCTurnTheColourCycleOnAndOff)
+{
+    Run("DoMandelbrot", {Press("OK")});
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        BackToTheWindow();
+        Tap(Qt::Key_V, Qt::AltModifier);
+        EXPECT_EQ(MenuOpen(), "ViewMenu");
+        Tap(Qt::Key_C);
+        EXPECT_EQ(MenuOpen(), "");
+        EXPECT_EQ(Main().CyclingColours(), on);
+    }
+    EXPECT_EQ(Main().Colours().Current().Source, ColourSource::Palette);
+}
+
+// "Vue > Image à la taille de la fenêtre" by its letters: the picture takes
+// the client area, and after each change of the window's size (once it has
+// settled: the test settles it) the same region at the new size, from the
+// view as first drawn; meanwhile the old picture is shown scaled. F11 shows
+// the picture alone; Échap stops a drawing first, then leaves full screen.
+// The choice is there again in the next run.
+TEST_F(KeyboardTest, ThePictureFillsTheWindowAndFollowsItsSizeAndFullScreen)
+{
+    Main().resize(400, 220);
+    QCoreApplication::processEvents();
+    Run("DoJulia", {Press("OK")});
+    const View first = LastView();
+    const auto canvasArea = [&] { return PictureSize{Main().Canvas->width(), Main().Canvas->height()}; };
+    // The status bar can take another line (a pointer's text wraps), which
+    // the next settling follows: settled, the picture is the client area.
+    const auto expectFilled = [&] {
+        QCoreApplication::processEvents();
+        Main().SettleSize();
+        WaitForDrawing();
+        const PictureSize area = canvasArea();
+        EXPECT_EQ(Main().Session.Area(), area);
+        EXPECT_EQ(Main().Bitmap->Width(), area.Width);
+        EXPECT_EQ(Main().Bitmap->Height(), area.Height);
+        EXPECT_EQ(LastView(), *ScaledView(first, {AreaWidth, AreaHeight}, area));
+        EXPECT_FALSE(BitmapAllWhite());
+    };
+
+    BackToTheWindow();
+    Tap(Qt::Key_V, Qt::AltModifier);
+    Tap(Qt::Key_M);
+    WaitForDrawing();
+    ASSERT_TRUE(Main().FillsWindow());
+    EXPECT_TRUE(RememberedFillsWindow());
+    EXPECT_NE(Main().Session.Area(), (PictureSize{AreaWidth, AreaHeight})); // drawn at once
+    expectFilled();
+
+    // The progress bar coming and going leaves the client area as it is.
+    const int statusHeight = Main().statusBar()->height();
+    Main().Status->ShowProgress(1, 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Main().statusBar()->height(), statusHeight);
+    Main().Status->HideProgress();
+
+    const PictureSize before = Main().Session.Area();
+    Main().resize(460, 260);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Main().Session.Area(), before); // not yet settled: the old picture, scaled
+    EXPECT_EQ(Main().Canvas->ScaledPicture(), QSize(before.Width, before.Height));
+    Main().SettleSize();
+    WaitForDrawing();
+    expectFilled();
+    const PictureSize windowed = Main().Session.Area();
+
+    // Full screen draws at the screen's size; the drawing is held, and Échap stops it.
+    gate.HoldAt(*Main().Runner, 1);
+    Tap(Qt::Key_F11);
+    EXPECT_TRUE(Main().isFullScreen());
+    EXPECT_TRUE(Main().menuBar()->isHidden());
+    EXPECT_TRUE(Main().statusBar()->isHidden());
+    QCoreApplication::processEvents();
+    Main().SettleSize();
+    EXPECT_EQ(Main().Session.Area(), canvasArea());
+    EXPECT_NE(Main().Session.Area(), windowed);
+    gate.WaitUntilHeld();
+    Tap(Qt::Key_Escape);
+    WaitForDrawing();
+    EXPECT_TRUE(Main().isFullScreen());
+    Tap(Qt::Key_Escape);
+    EXPECT_FALSE(Main().isFullScreen());
+    EXPECT_FALSE(Main().menuBar()->isHidden());
+    EXPECT_FALSE(Main().statusBar()->isHidden());
+    QCoreApplication::processEvents();
+    Main().SettleSize();
+    WaitForDrawing();
+    expectFilled();
+    ASSERT_TRUE(errors.empty()) << errors.front().Text.toStdString();
+
+    TForms again;
+    EXPECT_TRUE(again.BackGround->FillsWindow());
+    // Off again: the picture's own size.
+    BackToTheWindow();
+    Tap(Qt::Key_V, Qt::AltModifier);
+    Tap(Qt::Key_M);
+    WaitForDrawing();
+    EXPECT_FALSE(RememberedFillsWindow());
+    EXPECT_EQ(Main().Session.Area(), (PictureSize{AreaWidth, AreaHeight}));
+    EXPECT_EQ(LastView(), first);
+}

@@ -15,6 +15,7 @@
 #include "platform/codecs/picture_format.h"
 #include "platform/convert.h"
 #include "ui/status_line.h"
+#include "ui/user_settings.h"
 
 namespace {
 
@@ -146,6 +147,59 @@ TEST_F(PictureCommandsTest, ErrorsLeaveTheBitmapAndSkipTheRedraw)
     }
     EXPECT_FALSE(QFile::exists(PathOf("image.ppm")));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2); // text.jpg and text.png only
+}
+
+// The picture named on the command line opens as Charger opens the one its
+// dialog confirms: the same pixels, view and words in the status bar, or the
+// same error.
+TEST_F(PictureCommandsTest, ThePictureNamedAtStartOpensAsChargerOpensIt)
+{
+    Run("DoMandelbrot", {Press("OK")});
+    saveChoice = PathOf("vue.png");
+    Run("Save");
+    ASSERT_TRUE(errors.empty()) << errors.front().Text.toStdString();
+    struct Outcome {
+        QString Error, Said;
+        PixelBuffer Pixels;
+    };
+    const auto open = [&](const std::function<void()>& command) {
+        Run("DoJulia", {Press("OK")});
+        errors.clear();
+        command();
+        WaitForDrawing();
+        return Outcome{errors.empty() ? QString() : errors.front().Text, Main().Status->Message->text(),
+                       Main().Bitmap->Pixels()};
+    };
+    for (const char* name : {"vue.png", "absente.jpg", "photo.gif"}) {
+        SCOPED_TRACE(name);
+        openChoice = PathOf(name);
+        const Outcome charger = open([&] { Trigger("Load"); });
+        const Outcome started = open([&] { Main().OpenPicture(PathOf(name)); });
+        EXPECT_EQ(started.Error, charger.Error);
+        EXPECT_EQ(started.Said, charger.Said);
+        EXPECT_TRUE(started.Pixels == charger.Pixels);
+        EXPECT_EQ(charger.Error.isEmpty(), name == std::string_view("vue.png")) << charger.Error.toStdString();
+    }
+}
+
+// Charger, Sauvegarder and Exporter open their dialogs in the folder of the
+// last picture confirmed in any of them, while it exists.
+TEST_F(PictureCommandsTest, TheFolderOfTheLastPictureChosenIsRemembered)
+{
+    EXPECT_EQ(RememberedPictureFolder(), QString());
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("a/b")));
+    Run("DoJulia", {Press("OK")});
+    saveChoice = PathOf("a/b/julia.png");
+    Run("Save");
+    EXPECT_EQ(RememberedPictureFolder(), PathOf("a/b"));
+    openChoice = PathOf("a/absente.jpg"); // confirmed, though it does not load
+    Run("Load");
+    EXPECT_EQ(RememberedPictureFolder(), PathOf("a"));
+    openChoice.clear(); // the dialog closed
+    Run("Load");
+    EXPECT_EQ(RememberedPictureFolder(), PathOf("a"));
+    ASSERT_TRUE(QDir(PathOf("a")).removeRecursively());
+    EXPECT_EQ(RememberedPictureFolder(), QString());
 }
 
 TEST_F(PictureCommandsTest, ClosedDialogsLoadAndSaveNothingButRedraw)

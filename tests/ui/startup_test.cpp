@@ -6,10 +6,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <algorithm>
 
 #include "forms_fixture.h"
 #include "ui/colors.h"
 #include "ui/error_box.h"
+#include "ui/user_settings.h"
 
 TEST(StartUp, CreatesTheFiveFormsInOrderAndBindsTheEngineToAWhiteImage)
 {
@@ -43,6 +47,7 @@ TEST(StartUp, CreatesTheFiveFormsInOrderAndBindsTheEngineToAWhiteImage)
 
 TEST(StartUp, MainWindowCaptionFrameAndBlackCanvas)
 {
+    const EmptySettings firstRun;
     TForms forms;
     TBackGround& main = *forms.BackGround;
     EXPECT_EQ(main.windowTitle(), "Ondulix - © 2026 Ondulix");
@@ -54,11 +59,53 @@ TEST(StartUp, MainWindowCaptionFrameAndBlackCanvas)
 
     main.ShowAtStart();
     EXPECT_TRUE(main.windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(main.normalGeometry().size(), QSize(801, 611)); // 809 x 638 with the frame
+    // Un-maximised, the whole 809 x 638 picture with the menu and the status
+    // bar, as far as the screen allows.
+    const QSize room = main.screen()->availableGeometry().size();
+    EXPECT_EQ(main.normalGeometry().width(), std::min(809, room.width()));
+    EXPECT_EQ(main.normalGeometry().height(),
+              std::min(638 + main.menuBar()->sizeHint().height() + main.statusBar()->sizeHint().height(),
+                       room.height()));
     const QImage shown = main.Canvas->grab().toImage();
     ASSERT_FALSE(shown.isNull());
     for (const QPoint p : {QPoint(0, 0), QPoint(400, 300), QPoint(shown.width() - 1, shown.height() - 1)})
         EXPECT_EQ(shown.pixel(p) & 0xFFFFFFu, 0u) << p.x() << "," << p.y();
+}
+
+// The window opens as it last closed, maximised or not; settings that do not
+// read back as a window's leave it as on a first run.
+TEST(StartUp, TheWindowOpensAsItLastClosed)
+{
+    const EmptySettings firstRun;
+    const QRect normal(40, 50, 520, 400);
+    for (const bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised);
+        {
+            TForms closed;
+            closed.BackGround->setGeometry(normal);
+            closed.BackGround->show();
+            if (maximised)
+                closed.BackGround->showMaximized();
+            ASSERT_TRUE(closed.BackGround->close());
+        }
+        TForms forms;
+        forms.BackGround->ShowAtStart();
+        EXPECT_EQ(forms.BackGround->isMaximized(), maximised);
+        EXPECT_EQ(forms.BackGround->normalGeometry(), normal);
+    }
+    // A setting that does not read back opens the window as a first run does.
+    QSize firstRunSize;
+    {
+        const EmptySettings none;
+        TForms forms;
+        forms.BackGround->ShowAtStart();
+        firstRunSize = forms.BackGround->normalGeometry().size();
+    }
+    UserSettings().setValue(QStringLiteral("fenetre/geometrie"), QByteArray("pas une fenêtre"));
+    TForms forms;
+    forms.BackGround->ShowAtStart();
+    EXPECT_TRUE(forms.BackGround->isMaximized());
+    EXPECT_EQ(forms.BackGround->normalGeometry().size(), firstRunSize);
 }
 
 namespace {
@@ -107,6 +154,10 @@ TEST(StartUp, MenuBarCaptionsOrderSeparatorsAndShortcuts)
           {"ZoomOut", "Zoom arrière", {QKeySequence(Qt::Key_Minus), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)}},
           {"RedrawView", "Redessiner la vue", {QKeySequence(Qt::Key_F5)}},
           {"Iterations", "Itérations…"},
+          {"ColourCycling", "Cycle des couleurs"},
+          {"N5", "-"},
+          {"FillWindow", "Image à la taille de la fenêtre"},
+          {"FullScreen", "Plein écran", {QKeySequence(Qt::Key_F11)}},
           {"N4", "-"},
           {"StopDrawing", "Arrêter le dessin", {QKeySequence(Qt::Key_Escape)}}},
          Qt::ALT | Qt::Key_V},

@@ -3,9 +3,11 @@
 // kind, odd ones included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "engine/colouring/builtin_palettes.h"
 #include "engine/colouring/recolour.h"
@@ -102,6 +104,12 @@ TEST(Recolour, EveryPixelIsTheReferenceColour)
                                 ASSERT_EQ(bitmap.ScanLine(y)[x], expected) << x << ", " << y;
                             }
                     }
+                    // One row alone, as the window colours a row that arrives.
+                    std::vector<TPixel> row(static_cast<std::size_t>(width));
+                    RecolourRow(samples, ColourMapping(c, table), height / 2, row.data());
+                    TBitmap whole;
+                    Recolour(samples, c, whole);
+                    EXPECT_TRUE(std::equal(row.begin(), row.end(), whole.ScanLine(height / 2)));
                 }
             }
         }
