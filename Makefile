@@ -39,7 +39,7 @@ sanitize:
 # interface that runs them in the background) and their tests.
 tsan:
 	$(MAKE) configure BUILD=build-tsan TYPE=RelWithDebInfo \
-		CMAKE_ARGS="-DONDULIX_THREAD_SANITIZE=ON -DONDULIX_BENCH=OFF $(CMAKE_ARGS)"
+		CMAKE_ARGS="-DONDULIX_THREAD_SANITIZE=ON -DONDULIX_GUI=ON -DONDULIX_BENCH=OFF $(CMAKE_ARGS)"
 	cmake --build build-tsan --target engine_tests ui_tests -j$(JOBS)
 	build-tsan/tests/ui/ui_tests
 	build-tsan/tests/engine/engine_tests
