@@ -1,0 +1,77 @@
+#pragma once
+// The rows of a fast Mandelbrot drawing that the kernel need not compute:
+// a row whose grid value is -v takes the results of the row of value v,
+// computed earlier in the scan, with the imaginary parts negated.
+//
+// Why they are the kernel's. Row values are single(v / Zoom), a quotient
+// rounded to nearest, so the rows v and -v have C = cr + i ci and
+// conj(C) = cr - i ci (the same columns, ci negated). From Z = 0 the
+// reference step keeps the two orbits conjugate in value: re =
+// single((zr^2 - zi^2) + cr) sees zi only through its square, so it is the
+// same bit for bit, and im = single(2 zr zi + ci) is an exact product plus
+// a sum rounded to nearest, twice, which negates with zi and ci (only a
+// zero may come out with either sign). re2 and im2, hence every escape
+// quantity and overflow, are the same, and so is every error that the
+// colour values raise on the way (a remainder by zero depends on n and the
+// base colour only; the sum s = re + im is finite), with the trap state
+// that goes with it. The iteration of escape n is then the same, n = 0 (no
+// escape) too, and the last iterate is (re, -im) but for the sign of a zero
+// im. The kernel's n >= 0 are the reference's (escape_kernel.h), so the
+// mirror's n and last iterate are this row's reference results, which the
+// kernel gives where it gives n >= 0; where it would leave a point to the
+// reference, the reference gives them too, and a colour is a function of
+// them alone. A point with a zero im, and every point the mirror left to
+// the reference (n < 0), gets n = -1 and is drawn by the reference, which
+// is exact by itself. Colours and samples are computed from these values as
+// in any row: they depend on the sign of im.
+//
+// A row is kept only by the thread that computed it, and its flag is set
+// once its values are written (release); a later row reads them only after
+// seeing the flag (acquire), and otherwise computes its own. The kept rows
+// are bounded by MaxKeptBytes.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/fractal_kind.h"
+#include "engine/scan_grid.h"
+#include "engine/view_geometry.h"
+
+class MirrorRows {
+public:
+    // The memory kept for the rows of one drawing, at most.
+    static constexpr std::size_t MaxKeptBytes = std::size_t{64} << 20;
+
+    // The scan rows `scan` of `grid`, `columns` points each; rows are
+    // numbered from scan.Begin. Only a Mandelbrot drawing has mirrors.
+    MirrorRows(const EscapeTimeGrid& grid, const ScanRows& scan, FractalKind kind, std::int32_t columns);
+
+    // Keeps row r's kernel results when a later row of the scan is its
+    // mirror.
+    void Keep(std::int32_t r, const std::int32_t* iterations, const float* re, const float* im);
+
+    // Row r's results from its mirror's, when the mirror was kept: false
+    // (nothing written) otherwise. Points for the reference get n = -1.
+    bool Take(std::int32_t r, std::int32_t* iterations, float* re, float* im) const;
+
+private:
+    struct FreeBlock {
+        void operator()(void* block) const noexcept;
+    };
+    // The slot shared by a row and its mirror: the earlier keeps, the later
+    // takes.
+    struct Pair {
+        std::int32_t Slot = -1;
+        bool Keeps = false;
+    };
+
+    std::int32_t columns_;
+    std::vector<Pair> pairs_; // by row of the scan
+    std::unique_ptr<std::atomic<bool>[]> kept_;
+    std::unique_ptr<void, FreeBlock> block_; // per slot: iterations, then Re, then Im
+    std::int16_t* iterations_ = nullptr;
+    float* re_ = nullptr;
+    float* im_ = nullptr;
+};
