@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <utility>
 
 #include "engine/fractal.h"
 #include "platform/huge_pages.h"
@@ -12,9 +14,52 @@ namespace {
 
 constexpr std::size_t BytesPerPoint = 2 * sizeof(float) + sizeof(std::int16_t);
 
+// The block of an earlier drawing, free for the next.
+struct Spare {
+    std::mutex Lock;
+    void* Block = nullptr;
+    std::size_t Bytes = 0;
+
+    ~Spare() { FreeHugePages(Block); }
+};
+
+Spare& TheSpare()
+{
+    static Spare spare;
+    return spare;
+}
+
 } // namespace
 
-void MirrorRows::FreeBlock::operator()(void* block) const noexcept { FreeHugePages(block); }
+MirrorRows::Block::Block(std::size_t bytes)
+{
+    {
+        Spare& spare = TheSpare();
+        const std::lock_guard lock(spare.Lock);
+        if (spare.Block != nullptr && spare.Bytes >= bytes) {
+            block_ = std::exchange(spare.Block, nullptr);
+            bytes_ = std::exchange(spare.Bytes, 0);
+            return;
+        }
+    }
+    block_ = AllocateHugePages(bytes);
+    bytes_ = bytes;
+}
+
+MirrorRows::Block::~Block()
+{
+    if (block_ == nullptr)
+        return;
+    Spare& spare = TheSpare();
+    {
+        const std::lock_guard lock(spare.Lock);
+        if (spare.Bytes < bytes_) {
+            std::swap(spare.Block, block_);
+            std::swap(spare.Bytes, bytes_);
+        }
+    }
+    FreeHugePages(block_);
+}
 
 MirrorRows::MirrorRows(const EscapeTimeGrid& grid, const ScanRows& scan, FractalKind kind, std::int32_t columns)
     : columns_(columns), pairs_(static_cast<std::size_t>(std::max(scan.Count(), 0)))
@@ -39,8 +84,8 @@ MirrorRows::MirrorRows(const EscapeTimeGrid& grid, const ScanRows& scan, Fractal
         return;
     const std::size_t points = static_cast<std::size_t>(slots) * static_cast<std::size_t>(columns);
     // Only allocated: the pages are first written by the threads that keep rows.
-    block_.reset(AllocateHugePages(points * BytesPerPoint));
-    re_ = static_cast<float*>(block_.get());
+    block_.emplace(points * BytesPerPoint);
+    re_ = static_cast<float*>(block_->Get());
     im_ = re_ + points;
     iterations_ = reinterpret_cast<std::int16_t*>(im_ + points);
     kept_ = std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(slots));

@@ -28,11 +28,14 @@
 // A row is kept only by the thread that computed it, and its flag is set
 // once its values are written (release); a later row reads them only after
 // seeing the flag (acquire), and otherwise computes its own. The kept rows
-// are bounded by MaxKeptBytes.
+// are bounded by MaxKeptBytes. Their block is kept for the next drawing
+// (one block at most): fresh pages cost a fault and a clearing each, about
+// as much as computing a tenth of the rows again.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/fractal_kind.h"
@@ -57,8 +60,19 @@ public:
     bool Take(std::int32_t r, std::int32_t* iterations, float* re, float* im) const;
 
 private:
-    struct FreeBlock {
-        void operator()(void* block) const noexcept;
+    // A block of memory, taken from the spare one when that is large enough
+    // and given back to it when it is the larger.
+    class Block {
+    public:
+        explicit Block(std::size_t bytes);
+        ~Block();
+        Block(const Block&) = delete;
+        Block& operator=(const Block&) = delete;
+        void* Get() const { return block_; }
+
+    private:
+        void* block_ = nullptr;
+        std::size_t bytes_ = 0;
     };
     // The slot shared by a row and its mirror: the earlier keeps, the later
     // takes.
@@ -70,7 +84,7 @@ private:
     std::int32_t columns_;
     std::vector<Pair> pairs_; // by row of the scan
     std::unique_ptr<std::atomic<bool>[]> kept_;
-    std::unique_ptr<void, FreeBlock> block_; // per slot: iterations, then Re, then Im
+    std::optional<Block> block_; // Re, then Im, then the iterations, each by slot
     std::int16_t* iterations_ = nullptr;
     float* re_ = nullptr;
     float* im_ = nullptr;
