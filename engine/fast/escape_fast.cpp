@@ -130,9 +130,9 @@ private:
                                .Iterations = row.Iterations.data(),
                                .Re = row.Re.data(),
                                .Im = row.Im.data()};
-        // A Mandelbrot row whose mirror is computed already takes its
-        // results (mirror_rows.h); the others are computed, and kept for
-        // their mirror.
+        // A row whose mirror is computed already takes its results
+        // (mirror_rows.h); the others are computed, and kept for their
+        // mirror.
         if (!mirrors_.Take(r, row.Iterations.data(), row.Re.data(), row.Im.data())) {
             FastestKernels().EscapeRow(job);
             mirrors_.Keep(r, row.Iterations.data(), row.Re.data(), row.Im.data());

@@ -64,7 +64,11 @@ MirrorRows::Block::~Block()
 MirrorRows::MirrorRows(const EscapeTimeGrid& grid, const ScanRows& scan, FractalKind kind, std::int32_t columns)
     : columns_(columns), pairs_(static_cast<std::size_t>(std::max(scan.Count(), 0)))
 {
-    if (kind != FractalKind::Mandelbrot || columns <= 0)
+    if (kind == FractalKind::Mandelbrot)
+        symmetry_ = Symmetry::Conjugate;
+    else if (kind == FractalKind::Julia && grid.OffsetX == 0 && columns == grid.Columns())
+        symmetry_ = Symmetry::Opposite;
+    if (symmetry_ == Symmetry::None || columns <= 0)
         return;
     const std::int64_t capacity = static_cast<std::int64_t>(MaxKeptBytes / (BytesPerPoint * std::size_t(columns)));
     std::int32_t slots = 0;
@@ -111,6 +115,16 @@ bool MirrorRows::Take(std::int32_t r, std::int32_t* iterations, float* re, float
     if (pair.Slot < 0 || pair.Keeps || !kept_[static_cast<std::size_t>(pair.Slot)].load(std::memory_order_acquire))
         return false;
     const std::size_t at = static_cast<std::size_t>(pair.Slot) * static_cast<std::size_t>(columns_);
+    if (symmetry_ == Symmetry::Opposite) {
+        // Column c of the grid centred on 0 is -(column columns - 1 - c).
+        const std::size_t last = at + static_cast<std::size_t>(columns_) - 1;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(columns_); ++i) {
+            iterations[i] = iterations_[last - i];
+            re[i] = re_[last - i];
+            im[i] = im_[last - i];
+        }
+        return true;
+    }
     for (std::size_t i = 0; i < static_cast<std::size_t>(columns_); ++i) {
         const std::int32_t n = iterations_[at + i];
         const float negated = -im_[at + i];

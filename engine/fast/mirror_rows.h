@@ -1,7 +1,9 @@
 #pragma once
-// The rows of a fast Mandelbrot drawing that the kernel need not compute:
+// The rows of a fast escape-time drawing that the kernel need not compute:
 // a row whose grid value is -v takes the results of the row of value v,
-// computed earlier in the scan, with the imaginary parts negated.
+// computed earlier in the scan. For Mandelbrot each point takes its own
+// column's, the imaginary part negated; for Julia, centred on the imaginary
+// axis (OffsetX = 0), the point takes the opposite column's as they are.
 //
 // Why they are the kernel's. Row values are single(v / Zoom), a quotient
 // rounded to nearest, so the rows v and -v have C = cr + i ci and
@@ -24,6 +26,15 @@
 // the reference (n < 0), gets n = -1 and is drawn by the reference, which
 // is exact by itself. Colours and samples are computed from these values as
 // in any row: they depend on the sign of im.
+//
+// Julia: the grid points Z0 and -Z0 (columns u and -u, rows v and -v,
+// each a quotient rounded to nearest, so exact negations) with the same C.
+// The first step's re sees them through their squares, and its im through
+// the product (2 zr) zi, whose value and sign are the same for -zr and -zi:
+// both orbits hold the same floats, bit for bit, from the first iterate on,
+// so n, every error and the last iterate are the same, and the mirror's
+// kernel results, n < 0 included, are this point's (those left to the
+// reference are drawn by it again).
 //
 // A row is kept only by the thread that computed it, and its flag is set
 // once its values are written (release); a later row reads them only after
@@ -48,7 +59,8 @@ public:
     static constexpr std::size_t MaxKeptBytes = std::size_t{64} << 20;
 
     // The scan rows `scan` of `grid`, `columns` points each; rows are
-    // numbered from scan.Begin. Only a Mandelbrot drawing has mirrors.
+    // numbered from scan.Begin. A Mandelbrot drawing has mirrors, and a
+    // Julia drawing with OffsetX = 0.
     MirrorRows(const EscapeTimeGrid& grid, const ScanRows& scan, FractalKind kind, std::int32_t columns);
 
     // Keeps row r's kernel results when a later row of the scan is its
@@ -74,6 +86,8 @@ private:
         void* block_ = nullptr;
         std::size_t bytes_ = 0;
     };
+    enum class Symmetry : std::uint8_t { None, Conjugate, Opposite };
+
     // The slot shared by a row and its mirror: the earlier keeps, the later
     // takes.
     struct Pair {
@@ -82,6 +96,7 @@ private:
     };
 
     std::int32_t columns_;
+    Symmetry symmetry_ = Symmetry::None;
     std::vector<Pair> pairs_; // by row of the scan
     std::unique_ptr<std::atomic<bool>[]> kept_;
     std::optional<Block> block_; // Re, then Im, then the iterations, each by slot

@@ -202,15 +202,15 @@ TEST(FastPath, PointsAfterAnErrorLeaveALoadedPictureAsItWas)
     EXPECT_EQ(outcome[0], outcome[1]);
 }
 
-// A Mandelbrot row takes the results of its mirror across the real axis:
-// views whose rows straddle the axis, with every row paired, some rows, or
-// none, agree with the reference in pixels, fields and samples, also in a
-// band.
+// A row takes the results of its mirror across the real axis (Mandelbrot)
+// or the centre (Julia): views whose rows straddle the axis, with every row
+// paired, some rows, or none, agree with the reference in pixels, fields
+// and samples, also in a band.
 TEST(FastPath, MirroredRowsAgreeWithTheReference)
 {
     auto view = [](std::int32_t width, std::int32_t height, float zoom, std::int32_t offsetX, std::int32_t offsetY,
-                   std::int8_t formula) {
-        oracle::Params p = Mandelbrot(width, height);
+                   std::int8_t formula, oracle::Kind kind = oracle::Kind::Mandelbrot) {
+        oracle::Params p = EscapeTime(kind, width, height);
         p.fields.Zoom = zoom;
         p.fields.OffsetX = offsetX;
         p.fields.OffsetY = offsetY;
@@ -232,6 +232,12 @@ TEST(FastPath, MirroredRowsAgreeWithTheReference)
         // step, where the orbit escapes with a zero imaginary part.
         view(41, 61, 2, 0, 0, 0),
         view(41, 61, 2, 0, 0, 3),
+        Julia(81, 64),
+        Julia(80, 65),
+        view(81, 64, 20, 0, 2, 1, oracle::Kind::Julia),   // rows off the centre
+        view(81, 64, 20, 1, 0, 0, oracle::Kind::Julia),   // columns off it: no mirrors
+        view(64, 49, -25, 0, 0, 8, oracle::Kind::Julia),  // a negative zoom
+        view(41, 41, 2, 0, 0, 0, oracle::Kind::Julia),    // coarse: zeros in the first iterate
     };
     for (const oracle::Params& p : views) {
         SCOPED_TRACE(Describe(p));
