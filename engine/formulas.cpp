@@ -3,6 +3,8 @@
 #include <cmath>
 #include <optional>
 
+#include <emmintrin.h>
+
 #include "engine/int32_math.h"
 #include "platform/float_env.h"
 
@@ -102,10 +104,73 @@ inline std::optional<std::int32_t> QuickColour(std::int32_t n, float re, float i
     return std::nullopt; // not reached: every row is listed
 }
 
+// The rows whose colour value is a truncated remainder of s = re + im by d
+// (n, or n + B), plus B for all but the first odd row.
+template <FormulaRow Row>
+constexpr bool RemainderRow = Row == FormulaRow::FirstRemainder || Row == FormulaRow::Fallback ||
+                              Row == FormulaRow::SecondRemainder || Row == FormulaRow::SecondOdd ||
+                              Row == FormulaRow::FirstOdd;
+
+template <FormulaRow Row>
+inline std::int32_t RemainderDivisor(std::int32_t n, std::int32_t b)
+{
+    return Row == FormulaRow::FirstRemainder || Row == FormulaRow::Fallback ? n : Add32(n, b);
+}
+
+// QuickColour of the remainder rows, two points at a time in SSE2 doubles:
+// the same values where the double sum is exact, |s| < 2^31 and d != 0 (the
+// others are unsettled). There trunc(s), the quotient trunc(t / d) (the same
+// double division as Remainder's) and the remainder fit 32 bits, and
+// t - q d is exact in double as |q d| <= |t| < 2^31.
+template <FormulaRow Row>
+void RemainderColours(std::int32_t b, const EscapedRow& points, std::int32_t* colours, std::uint8_t* unsettled)
+{
+    const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1), limit = _mm_set1_pd(0x1p31);
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
+    std::int32_t i = 0;
+    for (; i + 2 <= points.Count; i += 2) {
+        const std::int32_t n0 = points.Iterations[i], n1 = points.Iterations[i + 1];
+        if (n0 <= 0 && n1 <= 0)
+            continue;
+        const __m128d x = _mm_set_pd(points.Re[i + 1], points.Re[i]), y = _mm_set_pd(points.Im[i + 1], points.Im[i]);
+        const __m128d d = _mm_set_pd(RemainderDivisor<Row>(n1, b), RemainderDivisor<Row>(n0, b));
+        const __m128d s = _mm_add_pd(x, y);
+        const __m128d yPart = _mm_sub_pd(s, x), xPart = _mm_sub_pd(s, yPart);
+        const __m128d error = _mm_add_pd(_mm_sub_pd(x, xPart), _mm_sub_pd(y, yPart));
+        const __m128d settled = _mm_and_pd(_mm_and_pd(_mm_cmpeq_pd(error, zero), _mm_cmpneq_pd(d, zero)),
+                                           _mm_cmplt_pd(_mm_and_pd(s, magnitude), limit));
+        const __m128d t = _mm_cvtepi32_pd(_mm_cvttpd_epi32(_mm_and_pd(settled, s)));
+        const __m128d divisor = _mm_or_pd(_mm_and_pd(settled, d), _mm_andnot_pd(settled, one));
+        const __m128d q = _mm_cvtepi32_pd(_mm_cvttpd_epi32(_mm_div_pd(t, divisor)));
+        const __m128i r = _mm_cvttpd_epi32(_mm_sub_pd(t, _mm_mul_pd(q, divisor)));
+        const int mask = _mm_movemask_pd(settled);
+        const std::int32_t r0 = _mm_cvtsi128_si32(r), r1 = _mm_cvtsi128_si32(_mm_srli_si128(r, 4));
+        const std::int32_t v0 = Row == FormulaRow::FirstOdd ? r0 : Add32(r0, b);
+        const std::int32_t v1 = Row == FormulaRow::FirstOdd ? r1 : Add32(r1, b);
+        if (n0 > 0) {
+            colours[i] = (mask & 1) != 0 ? v0 : 0;
+            unsettled[i] = (mask & 1) == 0;
+        }
+        if (n1 > 0) {
+            colours[i + 1] = (mask & 2) != 0 ? v1 : 0;
+            unsettled[i + 1] = (mask & 2) == 0;
+        }
+    }
+    for (; i < points.Count; ++i) {
+        if (points.Iterations[i] <= 0)
+            continue;
+        const std::optional<std::int32_t> v = QuickColour<Row>(points.Iterations[i], points.Re[i], points.Im[i], b);
+        colours[i] = v.value_or(0);
+        unsettled[i] = !v;
+    }
+}
+
 // One loop per row, with the row's arithmetic inlined in it.
 template <FormulaRow Row>
 void QuickColoursOf(std::int32_t b, const EscapedRow& points, std::int32_t* colours, std::uint8_t* unsettled)
 {
+    if constexpr (RemainderRow<Row>)
+        return RemainderColours<Row>(b, points, colours, unsettled);
     for (std::int32_t i = 0; i < points.Count; ++i) {
         if (points.Iterations[i] <= 0)
             continue;

@@ -24,6 +24,8 @@ void TBitmap::SetSize(std::int32_t width, std::int32_t height)
 {
     width = std::max(width, 0);
     height = std::max(height, 0);
+    if (width == width_ && height == height_)
+        return; // every pixel stays: no fresh pages to fault in and copy into
     PixelBuffer resized(PixelCount(width, height), PixelFromRGB(clWhite));
     const std::int32_t keepWidth = std::min(width, width_);
     const std::int32_t keepHeight = std::min(height, height_);

@@ -24,6 +24,7 @@
 
 #include "engine/fast/escape_kernel.h"
 #include "engine/fast/fast_draw.h"
+#include "engine/fast/mirror_rows.h"
 #include "engine/fast/row_pool.h"
 #include "engine/fast/vector_kernels.h"
 #include "engine/formulas.h"
@@ -47,7 +48,7 @@ public:
           grid_(grid),
           scan_(ScanRowsOf(grid, f.Height, control.Band)), columns_(grid.Columns()), rows_(scan_.Count()),
           limits_(EscapeLimitsFor(f.EscapeBound)), samples_(control, SampleKind::EscapeTime, f.Width, f.Height),
-          fractions_(FractionsOf(f)),
+          fractions_(FractionsOf(f)), mirrors_(grid, scan_, kind, columns_),
           failure_(INT64_MAX),
           finished_(static_cast<std::size_t>(rows_), 0)
     {
@@ -129,7 +130,13 @@ private:
                                .Iterations = row.Iterations.data(),
                                .Re = row.Re.data(),
                                .Im = row.Im.data()};
-        FastestKernels().EscapeRow(job);
+        // A row whose mirror is computed already takes its results
+        // (mirror_rows.h); the others are computed, and kept for their
+        // mirror.
+        if (!mirrors_.Take(r, row.Iterations.data(), row.Re.data(), row.Im.data())) {
+            FastestKernels().EscapeRow(job);
+            mirrors_.Keep(r, row.Iterations.data(), row.Re.data(), row.Im.data());
+        }
 
         const std::int32_t py = grid_.PixelRow(k);
         const std::int32_t coloured = Colour(k, row);
@@ -326,6 +333,7 @@ private:
     EscapeLimits limits_;
     SampleSink samples_;
     EscapeFractions fractions_;
+    MirrorRows mirrors_;
     std::vector<float> columnValues_; // and EscapeRowPadding more, unused
     std::vector<TColor> keptColumn_; // by row drawn
     std::vector<TColor> keptRow_;    // by column

@@ -201,3 +201,53 @@ TEST(FastPath, PointsAfterAnErrorLeaveALoadedPictureAsItWas)
     }
     EXPECT_EQ(outcome[0], outcome[1]);
 }
+
+// A row takes the results of its mirror across the real axis (Mandelbrot)
+// or the centre (Julia): views whose rows straddle the axis, with every row
+// paired, some rows, or none, agree with the reference in pixels, fields
+// and samples, also in a band.
+TEST(FastPath, MirroredRowsAgreeWithTheReference)
+{
+    auto view = [](std::int32_t width, std::int32_t height, float zoom, std::int32_t offsetX, std::int32_t offsetY,
+                   std::int8_t formula, oracle::Kind kind = oracle::Kind::Mandelbrot) {
+        oracle::Params p = EscapeTime(kind, width, height);
+        p.fields.Zoom = zoom;
+        p.fields.OffsetX = offsetX;
+        p.fields.OffsetY = offsetY;
+        p.fields.FormulaIndex = formula;
+        return p;
+    };
+    const oracle::Params views[] = {
+        Mandelbrot(81, 64),                 // even height: the extra row has no mirror
+        Mandelbrot(81, 65),                 // odd
+        view(80, 63, 20, 0, 0, 2),          // even width, odd height
+        view(161, 120, 40, -10, 1, 0),      // one row off the axis
+        view(120, 81, 40, 0, -3, 7),        // three rows the other way
+        view(64, 48, 20, 0, 20, 1),         // a few pairs
+        view(64, 48, 20, 0, 40, 0),         // none
+        view(101, 81, 150, 0, 0, 8),        // the cardioid
+        view(61, 41, 200, -200, 0, 0),      // the period-2 bulb
+        view(81, 64, -20, 3, 0, 9),         // a negative zoom
+        // The column of C = -1/2: 2 zr zi + ci cancels to 0 at the second
+        // step, where the orbit escapes with a zero imaginary part.
+        view(41, 61, 2, 0, 0, 0),
+        view(41, 61, 2, 0, 0, 3),
+        Julia(81, 64),
+        Julia(80, 65),
+        view(81, 64, 20, 0, 2, 1, oracle::Kind::Julia),   // rows off the centre
+        view(81, 64, 20, 1, 0, 0, oracle::Kind::Julia),   // columns off it: no mirrors
+        view(64, 49, -25, 0, 0, 8, oracle::Kind::Julia),  // a negative zoom
+        view(41, 41, 2, 0, 0, 0, oracle::Kind::Julia),    // coarse: zeros in the first iterate
+    };
+    for (const oracle::Params& p : views) {
+        SCOPED_TRACE(Describe(p));
+        EXPECT_TRUE(AgreeOnEveryPath(p));
+        DrawControl reference, fast;
+        reference.Reference = true;
+        fast.Threads = 2;
+        EXPECT_TRUE(SameSamples(RunEngineWithSamples(p, reference), RunEngineWithSamples(p, fast)));
+        reference.Band = fast.Band = RowBand{p.areaHeight / 4, p.areaHeight / 2};
+        const oracle::Result want = RunEngine(p, reference);
+        EXPECT_TRUE(Agree(p, want, RunEngine(p, fast)));
+    }
+}

@@ -1,6 +1,6 @@
 // The fast path's colour values, a row at a time, against the reference
 // formula on values chosen where the quick arithmetic could go wrong: sums
-// that are not exact in double, truncations near 2^52, negative sums,
+// that are not exact in double, truncations near 2^31 and 2^52, negative sums,
 // divisors n + B of 0 or -2^31, and base colours that wrap.
 #include <gtest/gtest.h>
 
@@ -23,6 +23,7 @@ constexpr Point Points[] = {
     {0.5f, -0.5f},      {3.75f, 1e-30f},     {-1e10f, 3.0f},  {0x1p51f, 0.5f},    {0x1p52f, 1.0f},
     {-0x1p52f, -1.0f},  {0x1p53f, 1.0f},     {1e20f, -1e20f}, {-0.75f, 0.25f},    {345.9f, -0.1f},
     {256.0f, -1.4210856409267898e-14f},      {-7.5f, -2.25f}, {1e-40f, 2.0f},     {0x1.fffffep61f, 0},
+    {0x1.fffffep30f, 0.5f}, {-0x1.fffffep30f, -0.75f}, {0x1p31f, 0},  {-0x1p31f, 0.25f}, {123.25f, -7.5f},
 };
 
 constexpr std::int32_t Bases[] = {255, 0, -1, -600, std::numeric_limits<std::int32_t>::min(),
