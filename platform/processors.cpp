@@ -10,20 +10,27 @@
 
 int CurrentProcessor() { return sched_getcpu(); }
 
-void MoveOffProcessor(int from, int index)
+void MoveOffProcessor(int from, int index, int threads)
 {
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
-    if (from < 0 || index < 1 || sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2)
+    if (from < 0 || index < 1 || threads <= index || from >= CPU_SETSIZE ||
+        sched_getaffinity(0, sizeof allowed, &allowed) != 0)
         return;
-    // The index-th allowed processor after `from`, skipping `from` itself
-    // (there is another: two are allowed).
+    const int count = CPU_COUNT(&allowed);
+    if (count < 2)
+        return;
+    // The allowed processors taken round from `from`: the helper's place
+    // among them, index / threads of the way round.
+    const auto place = static_cast<int>(static_cast<long long>(index) * count / threads);
     int target = from;
-    for (int found = 0; found < index;) {
+    for (int seen = CPU_ISSET(static_cast<std::size_t>(from), &allowed) ? 0 : -1; seen < place;) {
         target = (target + 1) % CPU_SETSIZE;
-        if (target != from && CPU_ISSET(static_cast<std::size_t>(target), &allowed))
-            ++found;
+        if (CPU_ISSET(static_cast<std::size_t>(target), &allowed))
+            ++seen;
     }
+    if (target == from)
+        return;
     cpu_set_t one;
     CPU_ZERO(&one);
     CPU_SET(static_cast<std::size_t>(target), &one);
@@ -36,6 +43,6 @@ void MoveOffProcessor(int from, int index)
 #else
 
 int CurrentProcessor() { return -1; }
-void MoveOffProcessor(int, int) {}
+void MoveOffProcessor(int, int, int) {}
 
 #endif

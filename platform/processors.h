@@ -7,9 +7,10 @@
 // The processor the calling thread runs on, or -1 where unknown.
 int CurrentProcessor();
 
-// Moves the calling thread once onto the `index`-th processor it may run on
-// after `from` (counting round), then lets it run on any of them again:
-// helpers of a thread on `from` then start spread over the others. Does
-// nothing where `from` is -1, only one processor is allowed or the kernel
-// refuses.
-void MoveOffProcessor(int from, int index);
+// Moves helper `index` (1 to threads - 1) of a thread on processor `from`
+// once onto the processor index / threads of the way round the processors
+// it may run on, counted from `from`, then lets it run on any of them again:
+// the helpers start spread evenly (neighbouring processors of a virtual
+// machine may share a core). Does nothing where `from` is -1, only one
+// processor is allowed or the kernel refuses.
+void MoveOffProcessor(int from, int index, int threads);

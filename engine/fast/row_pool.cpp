@@ -48,7 +48,7 @@ void RowPool::Run(std::int32_t rows, int threads, const DrawControl& control,
     helpers.reserve(static_cast<std::size_t>(count - 1));
     for (int t = 1; t < count; ++t)
         helpers.emplace_back([&, t] {
-            MoveOffProcessor(callerProcessor, t);
+            MoveOffProcessor(callerProcessor, t, count);
             // Worker threads share no trap state with the caller; their
             // work never meets an invalid operation that should raise.
             fp::DisarmInvalidTrap();

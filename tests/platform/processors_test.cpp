@@ -18,19 +18,23 @@ cpu_set_t AllowedSet()
 }
 
 // A helper moved off its creator's processor may afterwards run anywhere
-// it could before, and only there; from -1 or with index 0 nothing moves.
+// it could before, and only there; from -1, with index 0 or an index past
+// the threads nothing moves.
 TEST(ProcessorsTest, MovingOffAProcessorKeepsTheThreadsAllowedSet)
 {
-    for (const int index : {0, 1, 2, 7, 1000}) {
-        std::thread helper([index] {
+    struct Case {
+        int Index, Threads;
+    };
+    for (const Case c : {Case{0, 2}, Case{1, 2}, Case{2, 3}, Case{7, 8}, Case{999, 1000}, Case{2, 2}}) {
+        std::thread helper([c] {
             const cpu_set_t before = AllowedSet();
             const int from = CurrentProcessor();
             ASSERT_GE(from, 0);
             EXPECT_TRUE(CPU_ISSET(static_cast<std::size_t>(from), &before));
-            MoveOffProcessor(from, index);
-            MoveOffProcessor(-1, index);
+            MoveOffProcessor(from, c.Index, c.Threads);
+            MoveOffProcessor(-1, c.Index, c.Threads);
             const cpu_set_t after = AllowedSet();
-            EXPECT_TRUE(CPU_EQUAL(&before, &after)) << "index " << index;
+            EXPECT_TRUE(CPU_EQUAL(&before, &after)) << "helper " << c.Index << " of " << c.Threads;
             EXPECT_TRUE(CPU_ISSET(static_cast<std::size_t>(CurrentProcessor()), &after));
         });
         helper.join();
