@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/float_env.h"
+#include "platform/processors.h"
 
 int RowPool::DefaultThreads()
 {
@@ -41,10 +42,13 @@ void RowPool::Run(std::int32_t rows, int threads, const DrawControl& control,
         }
     };
 
+    // Each helper starts on a processor of its own (processors.h).
+    const int callerProcessor = count > 1 ? CurrentProcessor() : -1;
     std::vector<std::thread> helpers;
     helpers.reserve(static_cast<std::size_t>(count - 1));
     for (int t = 1; t < count; ++t)
-        helpers.emplace_back([&] {
+        helpers.emplace_back([&, t] {
+            MoveOffProcessor(callerProcessor, t, count);
             // Worker threads share no trap state with the caller; their
             // work never meets an invalid operation that should raise.
             fp::DisarmInvalidTrap();
