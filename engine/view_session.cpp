@@ -110,29 +110,20 @@ std::optional<SessionView> ViewSession::AtArea(const std::optional<SessionView>&
     return from == area_ || from == PictureSize{} ? view : ScaledSessionView(*view, from, area_);
 }
 
-SteeringOutcome ViewSession::Back(bool drawing)
-{
-    SteeringOutcome outcome;
-    if (const auto kept = history_.Back()) {
-        const auto view = AtArea(kept, history_.SizeAtHand());
-        outcome.Message = view ? "" : MessageSentence(EngineMessage::ViewNotAtSize,
-                                                      {std::to_string(area_.Width), std::to_string(area_.Height)});
-        if (view)
-            Show(*view, drawing, outcome);
-    }
-    return outcome;
-}
+SteeringOutcome ViewSession::Back(bool drawing) { return ShowFromHistory(history_.Back(), drawing); }
 
-SteeringOutcome ViewSession::Forward(bool drawing)
+SteeringOutcome ViewSession::Forward(bool drawing) { return ShowFromHistory(history_.Forward(), drawing); }
+
+SteeringOutcome ViewSession::ShowFromHistory(const std::optional<SessionView>& kept, bool drawing)
 {
     SteeringOutcome outcome;
-    if (const auto kept = history_.Forward()) {
-        const auto view = AtArea(kept, history_.SizeAtHand());
-        outcome.Message = view ? "" : MessageSentence(EngineMessage::ViewNotAtSize,
-                                                      {std::to_string(area_.Width), std::to_string(area_.Height)});
-        if (view)
-            Show(*view, drawing, outcome);
-    }
+    if (!kept)
+        return outcome;
+    const auto view = AtArea(kept, history_.SizeAtHand());
+    outcome.Message = view ? "" : MessageSentence(EngineMessage::ViewNotAtSize,
+                                                  {std::to_string(area_.Width), std::to_string(area_.Height)});
+    if (view)
+        Show(*view, drawing, outcome);
     return outcome;
 }
 

@@ -137,6 +137,8 @@ private:
     void Show(const SessionView& view, bool drawing, SteeringOutcome& outcome);
     SessionView HandOut(const SessionView& view);
     std::optional<SessionView> AtArea(const std::optional<SessionView>& view, PictureSize from) const;
+    // The view the history moved to, at the area's size, shown and drawn.
+    SteeringOutcome ShowFromHistory(const std::optional<SessionView>& kept, bool drawing);
     void FollowIterations(const SessionView& view);
 
     PictureSize area_;
