@@ -1,8 +1,10 @@
 #include "ui/dialog_form.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QIcon>
 #include <QLabel>
+#include <QPushButton>
 
 namespace {
 
@@ -22,6 +24,18 @@ QFont FormFont()
     font.setPixelSize(11);
     font.setStretch(QFont::SemiCondensed);
     return font;
+}
+
+QDialogButtonBox* NewOkCancelButtons(QDialog* dialog)
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OK"));
+    QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
+    cancel->setText(QCoreApplication::translate("DialogButtons", "Annuler"));
+    cancel->setObjectName(QStringLiteral("Cancel"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
 }
 
 void SetCaption(QLabel* label, const QString& caption)

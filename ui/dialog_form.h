@@ -2,11 +2,12 @@
 // What the four dialogs share: the modal results of their buttons, the close
 // box giving the cancel result, the title bar with a close box only, the
 // program's icon, their font, and the conversion of a designed outer size to a
-// client size.
+// client size; and the button row of the program's later dialogs.
 #include <QDialog>
 #include <QFont>
 #include <QSize>
 
+class QDialogButtonBox;
 class QLabel;
 
 // Modal results.
@@ -26,6 +27,11 @@ QFont FormFont();
 // Sets a label's caption and sizes the label to it, keeping its top-left
 // corner, so that a longer caption is never cut.
 void SetCaption(QLabel* label, const QString& caption);
+
+// The OK and "Annuler" buttons of the program's own dialogs (export,
+// iterations), named "OK" and "Cancel", ending the dialog with accept and
+// reject.
+QDialogButtonBox* NewOkCancelButtons(QDialog* dialog);
 
 class TDialogForm : public QDialog {
     Q_OBJECT

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "ui/dialog_form.h"
 #include "ui/picture_dialogs.h"
 #include "ui/user_settings.h"
 
@@ -80,11 +81,8 @@ TExportBox::TExportBox(QWidget* parent) : QDialog(parent)
     Browse->setObjectName(QStringLiteral("Browse"));
     Problem = new QLabel(this);
     Problem->setObjectName(QStringLiteral("Problem"));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    QDialogButtonBox* buttons = NewOkCancelButtons(this);
     OkButton = buttons->button(QDialogButtonBox::Ok);
-    OkButton->setObjectName(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(tr("Annuler"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("Cancel"));
 
     auto* file = new QHBoxLayout;
     file->addWidget(FileName, 1);
@@ -111,8 +109,6 @@ TExportBox::TExportBox(QWidget* parent) : QDialog(parent)
         if (const QString chosen = ChooseFile(); !chosen.isEmpty())
             FileName->setText(chosen);
     });
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     Check();
 }
 

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/errors.h"
+#include "ui/dialog_form.h"
 
 namespace {
 
@@ -32,11 +33,8 @@ TIterationsBox::TIterationsBox(QWidget* parent) : QDialog(parent)
     auto* note = new QLabel(tr("Les dessins 32 bits gardent leurs 500 itérations."), this);
     Problem = new QLabel(this);
     Problem->setObjectName(QStringLiteral("Problem"));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    QDialogButtonBox* buttons = NewOkCancelButtons(this);
     OkButton = buttons->button(QDialogButtonBox::Ok);
-    OkButton->setObjectName(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(tr("Annuler"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("Cancel"));
 
     auto* fixed = new QHBoxLayout;
     fixed->addWidget(FixedButton);
@@ -53,8 +51,6 @@ TIterationsBox::TIterationsBox(QWidget* parent) : QDialog(parent)
     connect(CountEdit, &QLineEdit::textChanged, this, &TIterationsBox::Check);
     // Typing a count chooses it.
     connect(CountEdit, &QLineEdit::textEdited, this, [this] { FixedButton->setChecked(true); });
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     Check();
 }
 
